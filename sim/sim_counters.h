@@ -1,0 +1,35 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <string>
+
+namespace zarn::sim {
+
+using FrameBytes = std::array<std::uint8_t, 4>;
+
+// What the simulator has seen and done, for tests to check.
+struct SimCounters {
+    int ack_frames = 0;
+    int read_frames = 0;
+    int value_frames = 0;
+    int write_frames = 0;
+    long bytes_received = 0;
+    // Bytes the host has taken off the line (read or flushed).
+    long bytes_sent = 0;
+    int replies_dropped = 0;
+    int nonvolatile_stores = 0;
+    // Last value written by a write frame, per variable number.
+    std::map<int, int> last_written;
+    std::map<int, std::string> last_written_text;
+    // Complete frames in the order received; the oldest go first beyond kFrameLogLimit so a
+    // long-running server does not grow without bound.
+    std::deque<FrameBytes> frame_log;
+    static constexpr std::size_t kFrameLogLimit = 100000;
+
+    int frames() const { return ack_frames + read_frames + value_frames + write_frames; }
+};
+
+}  // namespace zarn::sim

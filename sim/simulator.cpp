@@ -1,0 +1,115 @@
+#include "sim/simulator.h"
+
+#include <utility>
+
+#include "sim/variable_files.h"
+#include "sim/variable_protocol.h"
+
+namespace zarn::sim {
+
+namespace {
+
+constexpr int kSerialNumberVariable = 1;
+constexpr int kVersionVariable = 2;
+constexpr int kModelVariable = 33;
+constexpr const char* kDefinitionFile = "canvars.csv";
+constexpr const char* kFactoryDefaultFile = "FWX-00017-P";
+
+}  // namespace
+
+Simulator::Simulator(SimConfig config)
+    : config_(std::move(config)),
+      wire_(config_.baud, config_.pace),
+      fault_injector_(faults, config_.seed) {
+    load_variables();
+    handlers_.push_back(std::make_unique<VariableProtocol>(variables_, counters_, config_.nonvolatile_file));
+}
+
+Simulator::~Simulator() = default;
+
+void Simulator::load_variables() {
+    definitions_loaded_ = load_definitions(config_.program_folder / kDefinitionFile, variables_);
+    load_factory_defaults(config_.program_folder / kFactoryDefaultFile, variables_);
+    variables_.set_value(kModelVariable, config_.model);
+    if (variables_.text(kVersionVariable).empty()) variables_.set_text(kVersionVariable, config_.version);
+    if (variables_.text(kSerialNumberVariable).empty())
+        variables_.set_text(kSerialNumberVariable, config_.serial_number);
+    if (!config_.nonvolatile_file.empty()) load_nonvolatile(config_.nonvolatile_file, variables_);
+}
+
+void Simulator::host_opened(const PortSettings& settings, double now) {
+    understood_ = settings.baud == config_.baud;
+    window_.clear();
+    if (powered_up_) return;
+    powered_up_ = true;
+    // Sent at another baud rate the greeting is noise the host cannot read, so it is lost.
+    if (understood_ && !config_.power_up_text.empty()) {
+        std::string line = config_.power_up_text + "\r\n";
+        wire_.send(Reply(line.begin(), line.end()), now);
+    }
+}
+
+void Simulator::host_closed(double) {
+    // What was still on its way has nobody to arrive at.
+    wire_.clear_outgoing();
+    window_.clear();
+    understood_ = false;
+}
+
+void Simulator::host_wrote(std::uint8_t byte, double now) {
+    ++counters_.bytes_received;
+    if (hung_up_ || !understood_) return;
+    const double arrived = wire_.arrival(now);
+    if (std::optional<Frame> frame = window_.push(byte, arrived)) answer(*frame, arrived);
+}
+
+void Simulator::record(const Frame& frame) {
+    switch (frame.kind()) {
+        case FrameKind::Ack:
+            ++counters_.ack_frames;
+            break;
+        case FrameKind::Read:
+            ++counters_.read_frames;
+            break;
+        case FrameKind::Value:
+            ++counters_.value_frames;
+            break;
+        case FrameKind::Write:
+            ++counters_.write_frames;
+            break;
+    }
+    if (counters_.frame_log.size() >= SimCounters::kFrameLogLimit) counters_.frame_log.pop_front();
+    counters_.frame_log.push_back(frame.bytes);
+}
+
+void Simulator::answer(const Frame& frame, double arrived) {
+    record(frame);
+    Reply reply;
+    for (const auto& handler : handlers_)
+        if (handler->handle(frame, arrived, reply)) break;
+    if (fault_injector_.hang_up_on_frame()) {
+        hung_up_ = true;
+        wire_.clear_outgoing();
+        return;
+    }
+    if (reply.empty()) return;
+    double delay = 0.0;
+    if (!fault_injector_.shape_reply(reply, delay)) {
+        ++counters_.replies_dropped;
+        return;
+    }
+    wire_.send(reply, arrived + config_.latency + delay);
+}
+
+std::optional<TimedByte> Simulator::next_reply() const {
+    if (hung_up_) return std::nullopt;
+    return wire_.next();
+}
+
+void Simulator::take_reply() {
+    if (!wire_.next()) return;
+    ++counters_.bytes_sent;
+    wire_.take();
+}
+
+}  // namespace zarn::sim

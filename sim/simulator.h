@@ -1,0 +1,73 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "runtime/loopback_port.h"
+#include "sim/fault_injector.h"
+#include "sim/frame.h"
+#include "sim/frame_handler.h"
+#include "sim/sim_config.h"
+#include "sim/sim_counters.h"
+#include "sim/variable_store.h"
+#include "sim/wire.h"
+
+namespace zarn::sim {
+
+// A controller on the far side of the wire, driven entirely by the host's calls and the times
+// they carry: it has no thread and never sleeps, so on a VirtualClock a session costs nothing,
+// and with the same seed and the same calls it always answers the same.
+class Simulator : public LoopbackPeer {
+public:
+    explicit Simulator(SimConfig config);
+    ~Simulator() override;
+    Simulator(const Simulator&) = delete;
+    Simulator& operator=(const Simulator&) = delete;
+
+    void host_opened(const PortSettings& settings, double now) override;
+    void host_closed(double now) override;
+    void host_wrote(std::uint8_t byte, double now) override;
+    std::optional<TimedByte> next_reply() const override;
+    void take_reply() override;
+    bool hung_up() const override { return hung_up_; }
+
+    // Switched on and off by tests at any time.
+    SimFaults faults;
+
+    const SimConfig& config() const { return config_; }
+    const SimCounters& counters() const { return counters_; }
+    // False when canvars.csv could not be read: only variables 1, 2 and 33 then exist.
+    bool definitions_loaded() const { return definitions_loaded_; }
+    // False while the host's line runs at another baud rate: nothing gets through either way.
+    bool understands_host() const { return understood_; }
+
+    bool exists(int number) const { return variables_.exists(number); }
+    bool is_text(int number) const { return variables_.is_text(number); }
+    int value(int number) const { return variables_.value(number); }
+    std::string text(int number) const { return variables_.text(number); }
+    // An unknown number becomes a new variable of that kind.
+    void set_value(int number, int value) { variables_.set_value(number, value); }
+    void set_text(int number, std::string text) { variables_.set_text(number, std::move(text)); }
+
+private:
+    void load_variables();
+    void record(const Frame& frame);
+    void answer(const Frame& frame, double arrived);
+
+    SimConfig config_;
+    VariableStore variables_;
+    SimCounters counters_;
+    Wire wire_;
+    FrameWindow window_;
+    FaultInjector fault_injector_;
+    // Offered each frame in order; handlers for a narrower case go before broader ones.
+    std::vector<std::unique_ptr<FrameHandler>> handlers_;
+    bool definitions_loaded_ = false;
+    bool powered_up_ = false;
+    bool understood_ = false;
+    bool hung_up_ = false;
+};
+
+}  // namespace zarn::sim

@@ -1,0 +1,75 @@
+#include "sim/variable_protocol.h"
+
+#include <string>
+#include <utility>
+
+#include "sim/variable_files.h"
+
+namespace zarn::sim {
+
+namespace {
+
+constexpr std::uint8_t kAckByte = 0x06;
+constexpr std::uint8_t kDataByte = 0x30;
+constexpr std::uint8_t kCarriageReturn = 13;
+constexpr std::uint8_t kLineFeed = 10;
+
+}  // namespace
+
+VariableProtocol::VariableProtocol(VariableStore& store, SimCounters& counters,
+                                   std::filesystem::path nonvolatile_file)
+    : store_(store), counters_(counters), nonvolatile_file_(std::move(nonvolatile_file)) {}
+
+bool VariableProtocol::handle(const Frame& frame, double, Reply& reply) {
+    switch (frame.kind()) {
+        case FrameKind::Ack:
+            reply.assign(4, kAckByte);
+            return true;
+        case FrameKind::Value:
+            pending_.push_back(frame.value());
+            return true;
+        case FrameKind::Write:
+            write(frame.number());
+            pending_.clear();
+            return true;
+        case FrameKind::Read:
+            return read(frame.number(), reply);
+    }
+    return false;
+}
+
+bool VariableProtocol::read(int number, Reply& reply) const {
+    if (!store_.exists(number)) return false;
+    if (store_.is_text(number)) {
+        const std::string text = store_.text(number);
+        reply.assign(text.begin(), text.end());
+        reply.push_back(kCarriageReturn);
+        reply.push_back(kLineFeed);
+    } else {
+        const int value = store_.value(number);
+        reply = {kDataByte, static_cast<std::uint8_t>(value >> 8), static_cast<std::uint8_t>(value & 0xFF),
+                 kDataByte};
+    }
+    return true;
+}
+
+void VariableProtocol::write(int number) {
+    if (number == kStoreVariable && pending_.empty()) {
+        ++counters_.nonvolatile_stores;
+        if (!nonvolatile_file_.empty()) save_nonvolatile(nonvolatile_file_, store_);
+        return;
+    }
+    if (!store_.exists(number)) return;
+    if (store_.is_text(number)) {
+        std::string text;
+        // A character travels as the low byte of a value frame.
+        for (int value : pending_) text.push_back(static_cast<char>(value & 0xFF));
+        counters_.last_written_text[number] = text;
+        store_.set_text(number, std::move(text));
+    } else if (!pending_.empty()) {
+        counters_.last_written[number] = pending_.back();
+        store_.set_value(number, pending_.back());
+    }
+}
+
+}  // namespace zarn::sim

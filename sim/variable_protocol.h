@@ -1,0 +1,34 @@
+#pragma once
+
+#include <filesystem>
+#include <vector>
+
+#include "sim/frame_handler.h"
+#include "sim/sim_counters.h"
+#include "sim/variable_store.h"
+
+namespace zarn::sim {
+
+// ACK, and the read, value and write frames of numeric and text variables, including the
+// store of all variables to non-volatile memory on a bare write of variable 70.
+class VariableProtocol : public FrameHandler {
+public:
+    static constexpr int kStoreVariable = 70;
+
+    // An empty path keeps stores in memory only (they are still counted).
+    VariableProtocol(VariableStore& store, SimCounters& counters, std::filesystem::path nonvolatile_file);
+
+    bool handle(const Frame& frame, double now, Reply& reply) override;
+
+private:
+    bool read(int number, Reply& reply) const;
+    void write(int number);
+
+    VariableStore& store_;
+    SimCounters& counters_;
+    std::filesystem::path nonvolatile_file_;
+    // Values of the value frames since the last write frame; a text arrives as one per character.
+    std::vector<int> pending_;
+};
+
+}  // namespace zarn::sim

@@ -1,0 +1,118 @@
+#include "sim/zarnsim_options.h"
+
+#include <charconv>
+
+namespace zarn::sim {
+
+namespace {
+
+constexpr const char* kDefaultStateFile = "zarnsim-nvram.txt";
+
+template <class T>
+bool parse_number(const std::string& text, T& out) {
+    const char* end = text.data() + text.size();
+    auto [stop, error] = std::from_chars(text.data(), end, out);
+    return error == std::errc() && stop == end;
+}
+
+}  // namespace
+
+std::string zarnsim_usage() {
+    return "usage: zarnsim [options]\n"
+           "Serves a simulated ZARN/OLVE pump controller on a pseudo-terminal and prints its device path.\n"
+           "  --home DIR              program folder with canvars.csv (default: the program's folder)\n"
+           "  --state FILE            non-volatile memory file (default: HOME/zarnsim-nvram.txt)\n"
+           "  --baud N                line speed (default 38400)\n"
+           "  --no-pace               answer at once instead of at the pace of the baud rate\n"
+           "  --model N               controller model, variable 33: 1 ZARN, 8 KX07, 2 OLVE\n"
+           "  --power-up-text TEXT    line sent when the controller powers up\n"
+           "  --latency S             seconds before each reply starts\n"
+           "  --delay S               seconds added before every reply\n"
+           "  --drop-every N          lose every N-th reply\n"
+           "  --drop-probability P    lose each reply with probability P\n"
+           "  --seed N                seed of the lost replies\n"
+           "  --hang-up-after N       hang up on the N-th frame and exit\n"
+           "  --help                  this text\n";
+}
+
+bool parse_zarnsim_options(const std::vector<std::string>& args, const std::filesystem::path& default_home,
+                           ZarnsimOptions& options, std::string& error) {
+    options = ZarnsimOptions{};
+    error.clear();
+    options.config.pace = true;
+    std::optional<std::filesystem::path> home;
+    std::optional<std::filesystem::path> state;
+    for (size_t i = 0; i < args.size(); ++i) {
+        std::string name = args[i];
+        std::optional<std::string> inline_value;
+        if (size_t equals = name.find('='); name.rfind("--", 0) == 0 && equals != std::string::npos) {
+            inline_value = name.substr(equals + 1);
+            name.resize(equals);
+        }
+        auto take_value = [&](std::string& value) {
+            if (inline_value) {
+                value = *inline_value;
+                return true;
+            }
+            if (i + 1 >= args.size()) {
+                error = "zarnsim: " + name + " needs a value";
+                return false;
+            }
+            value = args[++i];
+            return true;
+        };
+        auto take_number = [&](auto& out) {
+            std::string value;
+            if (!take_value(value)) return false;
+            if (parse_number(value, out)) return true;
+            error = "zarnsim: " + name + ": not a number: " + value;
+            return false;
+        };
+        std::string text;
+        int model = 0;
+        bool ok = true;
+        if (name == "--help" || name == "-h") {
+            options.help = true;
+        } else if (name == "--no-pace") {
+            options.config.pace = false;
+        } else if (name == "--home") {
+            ok = take_value(text);
+            home = text;
+        } else if (name == "--state") {
+            ok = take_value(text);
+            state = text;
+        } else if (name == "--power-up-text") {
+            ok = take_value(options.config.power_up_text);
+        } else if (name == "--baud") {
+            ok = take_number(options.config.baud) && options.config.baud > 0;
+        } else if (name == "--model") {
+            ok = take_number(model);
+            options.model = model;
+        } else if (name == "--latency") {
+            ok = take_number(options.config.latency) && options.config.latency >= 0.0;
+        } else if (name == "--delay") {
+            ok = take_number(options.faults.delay) && options.faults.delay >= 0.0;
+        } else if (name == "--drop-every") {
+            ok = take_number(options.faults.drop_every) && options.faults.drop_every >= 0;
+        } else if (name == "--drop-probability") {
+            double& p = options.faults.drop_probability;
+            ok = take_number(p) && p >= 0.0 && p <= 1.0;
+        } else if (name == "--seed") {
+            ok = take_number(options.config.seed);
+        } else if (name == "--hang-up-after") {
+            ok = take_number(options.faults.hang_up_after) && options.faults.hang_up_after >= 0;
+        } else {
+            error = "zarnsim: unknown option " + args[i];
+            return false;
+        }
+        if (!ok) {
+            if (error.empty()) error = "zarnsim: " + name + ": value out of range";
+            return false;
+        }
+    }
+    options.config.program_folder = home.value_or(default_home);
+    options.config.nonvolatile_file = state.value_or(options.config.program_folder / kDefaultStateFile);
+    return true;
+}
+
+}  // namespace zarn::sim

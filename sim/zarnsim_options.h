@@ -1,0 +1,29 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "sim/fault_injector.h"
+#include "sim/sim_config.h"
+
+namespace zarn::sim {
+
+struct ZarnsimOptions {
+    SimConfig config;
+    SimFaults faults;
+    // Given on the command line, the model wins over a value stored in non-volatile memory:
+    // whoever starts the program with --model wants to talk to that controller.
+    std::optional<int> model;
+    bool help = false;
+};
+
+// Reads the program's arguments (without the program name). `default_home` is used when no
+// --home is given. False with a message in `error` on an unknown option or a bad value.
+bool parse_zarnsim_options(const std::vector<std::string>& args, const std::filesystem::path& default_home,
+                           ZarnsimOptions& options, std::string& error);
+
+std::string zarnsim_usage();
+
+}  // namespace zarn::sim

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "link/connection.h"
+#include "link/serial_link.h"
+#include "link/transactions.h"
+#include "runtime/clock.h"
+#include "runtime/port_map.h"
+#include "ui/messages.h"
+#include "ui/user_interface.h"
+#include "variables/variable_table.h"
+
+namespace zarn {
+
+// Owns every subsystem of one running program and the services they reach
+// the world through. A test builds a fresh System and throws it away.
+class System {
+public:
+    System(UserInterface& ui, Clock& clock, PortOpener opener, std::filesystem::path program_dir);
+
+    // Loads the definition files. False, after the fatal message, when the
+    // variable definition file is missing.
+    bool load_definitions();
+
+    UserInterface& ui;
+    Clock& clock;
+    Messages messages;
+    PortMap ports;
+    VariableTable variables;
+    SerialLink link;
+    Transactions tx;
+    Connection connection;
+
+    std::filesystem::path program_dir;
+    int program_running = 1;
+};
+
+}  // namespace zarn

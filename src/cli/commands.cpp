@@ -1,0 +1,172 @@
+#include "cli/commands.h"
+
+#include <ostream>
+
+#include "link/byte_text.h"
+#include "runtime/text_format.h"
+
+namespace zarn::cli {
+
+namespace {
+
+// The version text as the controller sends it ends with CR LF.
+std::string without_line_end(std::string text) {
+    while (!text.empty() && (text.back() == '\r' || text.back() == '\n')) text.pop_back();
+    return text;
+}
+
+std::string port_label(const CommandContext& c) {
+    if (!c.port_device.empty()) return c.port_device;
+    return PortMap::name(c.system.link.comport);
+}
+
+// Finds the controller as the program does at start and checks it answers.
+bool connect(CommandContext& c) {
+    System& s = c.system;
+    if (s.connection.open_and_connect32()) return true;
+    bool any_port = false;
+    for (int port = 1; port <= SerialLink::kMaxPort; ++port) any_port = any_port || s.link.portarray[port];
+    if (!any_port)
+        c.err << "No serial port could be opened" << (c.port_device.empty() ? "" : ": " + c.port_device) << "\n";
+    c.err << "CONTROLLER NOT FOUND\n";
+    return false;
+}
+
+bool check_number(CommandContext& c, int number) {
+    if (VariableTable::valid_number(number)) return true;
+    c.err << "Variable number " << number << " is outside 0 to " << kVariableCount - 1 << "\n";
+    return false;
+}
+
+void print_variable(CommandContext& c, int number) {
+    const Variable& v = *c.system.variables.find(number);
+    if (v.kind == kind_text)
+        c.out << number << "=" << without_line_end(v.text) << "\n";
+    else
+        c.out << number << "=" << v.value << "\n";
+}
+
+bool lost(CommandContext& c) {
+    if (!c.system.link.port_gone()) return false;
+    c.err << "COMMUNICATION LOST: the serial port " << port_label(c) << " went away\n";
+    return true;
+}
+
+}  // namespace
+
+int cmd_ports(CommandContext& c) {
+    c.out << c.system.connection.scan_open_ports() << "\n";
+    return kExitOk;
+}
+
+int cmd_probe(CommandContext& c) {
+    if (!connect(c)) return kExitFailed;
+    c.out << port_label(c) << " " << without_line_end(c.system.variables.find(2)->text) << "\n";
+    return kExitOk;
+}
+
+int cmd_get(CommandContext& c, const std::vector<int>& numbers) {
+    for (int n : numbers)
+        if (!check_number(c, n)) return kExitUsage;
+    if (!connect(c)) return kExitFailed;
+    int status = kExitOk;
+    for (int n : numbers) {
+        if (c.system.tx.read_pump_variable(n) == 0) {
+            if (lost(c)) return kExitFailed;
+            c.err << "No reply to variable " << n << "\n";
+            status = kExitFailed;
+            continue;
+        }
+        print_variable(c, n);
+    }
+    return status;
+}
+
+int cmd_set(CommandContext& c, int number, int value) {
+    if (!check_number(c, number)) return kExitUsage;
+    if (value < 0 || value > 65535) {
+        c.err << "Value " << value << " is outside 0 to 65535\n";
+        return kExitUsage;
+    }
+    if (c.system.variables.find(number)->kind == kind_text) {
+        c.err << "Variable " << number << " holds a text: use set-text\n";
+        return kExitUsage;
+    }
+    if (!connect(c)) return kExitFailed;
+    c.system.tx.send_command_data(number, value);
+    return lost(c) ? kExitFailed : kExitOk;
+}
+
+int cmd_set_text(CommandContext& c, int number, const std::string& text) {
+    if (!check_number(c, number)) return kExitUsage;
+    for (char ch : text) {
+        if (static_cast<unsigned char>(ch) < 32 || static_cast<unsigned char>(ch) > 126) {
+            c.err << "The text may hold printable characters only\n";
+            return kExitUsage;
+        }
+    }
+    if (!connect(c)) return kExitFailed;
+    c.system.tx.set_variable_string(number, text);
+    return lost(c) ? kExitFailed : kExitOk;
+}
+
+int cmd_store(CommandContext& c) {
+    if (!connect(c)) return kExitFailed;
+    c.system.tx.save_to_novram();
+    return lost(c) ? kExitFailed : kExitOk;
+}
+
+int cmd_read_all(CommandContext& c) {
+    if (!connect(c)) return kExitFailed;
+    if (c.system.tx.read_pump_variables(1) < 0) {
+        lost(c);
+        return kExitFailed;
+    }
+    for (int n = 1; n < kVariableCount; ++n) {
+        const Variable& v = *c.system.variables.find(n);
+        if (v.defined() && (v.kind == kind_integer || v.kind == kind_text || v.kind == kind_scaled))
+            print_variable(c, n);
+    }
+    return kExitOk;
+}
+
+int parse_hex_byte(const std::string& text) {
+    std::string digits = text;
+    if (digits.size() > 2 && digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X')) digits = digits.substr(2);
+    if (digits.empty() || digits.size() > 2) return -1;
+    for (char& ch : digits) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    if (!ishex(digits)) return -1;
+    return hextodec(digits);
+}
+
+int cmd_raw(CommandContext& c, const std::vector<std::string>& bytes) {
+    std::vector<int> values;
+    for (const std::string& b : bytes) {
+        int v = parse_hex_byte(b);
+        if (v < 0) {
+            c.err << "Not a hexadecimal byte: " << b << "\n";
+            return kExitUsage;
+        }
+        values.push_back(v);
+    }
+    if (values.size() >= kIntBufferSize) {
+        c.err << "At most " << kIntBufferSize - 1 << " bytes fit in one frame\n";
+        return kExitUsage;
+    }
+    if (!connect(c)) return kExitFailed;
+    IntBuffer frame;
+    frame.fill(-1);
+    for (size_t i = 0; i < values.size(); ++i) frame[i] = values[i];
+    c.system.link.comwritebuf(frame);
+    IntBuffer reply;
+    // Whatever comes until the line is quiet for one read time-out.
+    const int n = c.system.link.comread(999, reply);
+    if (lost(c)) return kExitFailed;
+    std::string line;
+    for (int i = 0; i < n; ++i) line += (i ? " " : "") + dectohex2(reply[i]);
+    c.out << line << "\n";
+    if (n == 0) c.err << "(no reply)\n";
+    return kExitOk;
+}
+
+}  // namespace zarn::cli

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "app/system.h"
+
+namespace zarn::cli {
+
+constexpr int kExitOk = 0;
+constexpr int kExitFailed = 1;
+constexpr int kExitUsage = 2;
+
+// Each command prints its results on `out` and its messages through the
+// System's user interface; the result is the exit status.
+struct CommandContext {
+    System& system;
+    std::ostream& out;
+    std::ostream& err;
+    // The device path given with --port, printed instead of COMn.
+    std::string port_device;
+};
+
+int cmd_ports(CommandContext& c);
+int cmd_probe(CommandContext& c);
+int cmd_get(CommandContext& c, const std::vector<int>& numbers);
+int cmd_set(CommandContext& c, int number, int value);
+int cmd_set_text(CommandContext& c, int number, const std::string& text);
+int cmd_store(CommandContext& c);
+int cmd_read_all(CommandContext& c);
+int cmd_raw(CommandContext& c, const std::vector<std::string>& bytes);
+
+// "31", "0x31", "0X31": 0..255, or -1.
+int parse_hex_byte(const std::string& text);
+
+}  // namespace zarn::cli

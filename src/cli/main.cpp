@@ -1,0 +1,85 @@
+// zarnctl: the command-line tool for scripted service and production work.
+#include <QCoreApplication>
+#include <CLI/CLI.hpp>
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+
+#include "app/program_paths.h"
+#include "app/system.h"
+#include "cli/commands.h"
+#include "cli/port_setup.h"
+#include "runtime/clock.h"
+#include "runtime/terminal.h"
+#include "ui/terminal_ui.h"
+
+using namespace zarn;
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+
+    CLI::App cli{"Service tool for ZARN and OLVE pump controllers", "zarnctl"};
+    cli.require_subcommand(1);
+    std::string port;
+    bool use_sim = false;
+    std::string home;
+    cli.add_option("--port", port, "COMn (through the port map) or a device path");
+    cli.add_flag("--sim", use_sim, "talk to the built-in simulated controller");
+    cli.add_option("--home", home, "the program folder with the definition files");
+
+    auto* ports_cmd = cli.add_subcommand("ports", "print the ports that open");
+    auto* probe_cmd = cli.add_subcommand("probe", "find the controller and print its port and version");
+    std::vector<int> get_numbers;
+    auto* get_cmd = cli.add_subcommand("get", "read variables");
+    get_cmd->add_option("N", get_numbers, "variable numbers")->required();
+    int set_number = 0, set_value = 0;
+    auto* set_cmd = cli.add_subcommand("set", "write a numeric variable");
+    set_cmd->add_option("N", set_number)->required();
+    set_cmd->add_option("VALUE", set_value)->required();
+    int text_number = 0;
+    std::string text_value;
+    auto* set_text_cmd = cli.add_subcommand("set-text", "write a text variable");
+    set_text_cmd->add_option("N", text_number)->required();
+    set_text_cmd->add_option("TEXT", text_value)->required();
+    auto* store_cmd = cli.add_subcommand("store", "store the settings in the controller's non-volatile memory");
+    auto* read_all_cmd = cli.add_subcommand("read-all", "read all settings");
+    std::vector<std::string> raw_bytes;
+    auto* raw_cmd = cli.add_subcommand("raw", "send one frame of hexadecimal bytes and print the reply");
+    raw_cmd->add_option("BYTE", raw_bytes)->required();
+
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        int code = cli.exit(e);
+        return code == 0 ? cli::kExitOk : cli::kExitUsage;
+    }
+    if (use_sim && !port.empty()) {
+        std::cerr << "--port and --sim exclude each other\n";
+        return cli::kExitUsage;
+    }
+
+    const std::filesystem::path program_dir = home.empty() ? find_program_dir(argv[0]) : std::filesystem::path(home);
+    RealClock clock;
+    TerminalUi ui(std::cerr, std::cin, stdin_is_terminal(), stderr_is_terminal());
+    PortSetup setup(clock, program_dir);
+    System system(ui, clock, setup.opener(), program_dir);
+    system.messages.show_messages = 0;
+
+    std::string error;
+    if (!setup.configure(system.ports, use_sim, port, &error)) {
+        std::cerr << error << "\n";
+        return cli::kExitFailed;
+    }
+    if (!system.load_definitions()) return cli::kExitFailed;
+
+    cli::CommandContext context{system, std::cout, std::cerr, setup.shown_device()};
+    if (*ports_cmd) return cli::cmd_ports(context);
+    if (*probe_cmd) return cli::cmd_probe(context);
+    if (*get_cmd) return cli::cmd_get(context, get_numbers);
+    if (*set_cmd) return cli::cmd_set(context, set_number, set_value);
+    if (*set_text_cmd) return cli::cmd_set_text(context, text_number, text_value);
+    if (*store_cmd) return cli::cmd_store(context);
+    if (*read_all_cmd) return cli::cmd_read_all(context);
+    if (*raw_cmd) return cli::cmd_raw(context, raw_bytes);
+    return cli::kExitUsage;
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "runtime/clock.h"
+#include "runtime/port_map.h"
+#include "runtime/serial_port.h"
+
+namespace zarn::sim {
+class Simulator;
+}
+
+namespace zarn {
+
+// Which devices the ports open: real serial devices through Qt, and the
+// device "sim" as the simulated controller inside this process.
+class PortSetup {
+public:
+    static constexpr const char* kSimDevice = "sim";
+
+    PortSetup(Clock& clock, std::filesystem::path program_dir);
+    ~PortSetup();
+
+    PortOpener opener();
+    // Fills the port map: the system's devices, then ZARNOLVE_PORTS; or only
+    // the simulator, or only the port given on the command line.
+    bool configure(PortMap& map, bool use_sim, const std::string& port, std::string* error);
+    // The device given with --port when it was a path, else empty.
+    const std::string& shown_device() const { return shown_device_; }
+
+private:
+    sim::Simulator& simulator();
+
+    Clock& clock_;
+    std::filesystem::path program_dir_;
+    std::unique_ptr<sim::Simulator> simulator_;
+    std::string shown_device_;
+};
+
+}  // namespace zarn

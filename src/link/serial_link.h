@@ -1,0 +1,83 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+
+#include "link/frames.h"
+#include "runtime/clock.h"
+#include "runtime/port_map.h"
+#include "runtime/serial_port.h"
+#include "ui/user_interface.h"
+
+namespace zarn {
+
+// The engineer command panel's link settings. They start so that the link
+// works without anyone touching them.
+struct LinkSettings {
+    bool confirm_each_byte = false;
+    double byte_delay = 0.0;  // seconds after every byte sent
+    bool wait_output_empty = false;
+    int read_step = 0;         // 0 off, 1 confirm each byte read, 2+ also wait 0.01 s per byte
+    double char_delay = 0.0;   // seconds after each character of a text write
+    double readback_delay = 0.0;  // seconds before reading a value back after writing it
+};
+
+// The COM port of the controller link and the byte-level primitives over it:
+// frames are sent from int buffers byte by byte, replies are read byte by
+// byte, and every byte is traced on the engineer command panel.
+class SerialLink {
+public:
+    static constexpr int kMaxPort = 32;
+    static constexpr int comspeed[4] = {9600, 19200, 28800, 38400};
+    static constexpr int kInputQueue = 512;
+
+    SerialLink(UserInterface& ui, Clock& clock, PortMap& ports, PortOpener opener);
+    ~SerialLink();
+
+    // --- the port operations, by port number 1 to 32
+    // Opens with the controller link's line settings; negative on failure.
+    int open_com_config(int port, int baud);
+    // Opens with default settings, only to learn whether the port opens.
+    int open_com(int port);
+    void close_com(int port);
+    // Read time-out of the port in use.
+    void set_com_time(double seconds);
+    bool port_open(int port) const;
+    // True when the device of the port in use has gone away.
+    bool port_gone() const;
+    // "COM3", or "n/a" for 0.
+    std::string comstring(int port) const;
+    const PortMap& port_map() const { return ports_; }
+
+    // --- primitives on `comport`
+    int comwritebuf(const IntBuffer& buffer);
+    int comread(int count, IntBuffer& buffer);
+    int comreadbytes_data(int count, std::span<int> buffer);
+    // The block read of the older standard controller: one read of `count`
+    // bytes into a buffer refilled with -1; 0 when nothing came, else count.
+    int comreadbytes_stdolve(int count, IntBuffer& buffer);
+    int send_ack();
+    void flush_queues();
+
+    int comport = 0;
+    std::array<int, kMaxPort + 1> portarray{};
+    int baud_rate_index = 3;
+    int reading_atod_data = 0;
+    LinkSettings settings;
+
+    static constexpr int kMaxBlockRead = 3000;
+
+private:
+    SerialPort* port(int number) const;
+
+    UserInterface& ui_;
+    Clock& clock_;
+    PortMap& ports_;
+    PortOpener opener_;
+    std::array<std::unique_ptr<SerialPort>, kMaxPort + 1> open_ports_;
+};
+
+}  // namespace zarn

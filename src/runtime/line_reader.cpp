@@ -1,0 +1,51 @@
+#include "runtime/line_reader.h"
+
+namespace zarn {
+
+LineReader::LineReader(const std::filesystem::path& path) {
+#ifdef _WIN32
+    file_ = _wfopen(path.c_str(), L"rb");
+#else
+    file_ = std::fopen(path.c_str(), "rb");
+#endif
+}
+
+LineReader::~LineReader() {
+    if (file_) std::fclose(file_);
+}
+
+int LineReader::get() {
+    if (pending_ != -3) {
+        int c = pending_;
+        pending_ = -3;
+        return c;
+    }
+    if (!file_) return -2;
+    int c = std::fgetc(file_);
+    if (c == EOF) return std::ferror(file_) ? -2 : -1;
+    return c;
+}
+
+int LineReader::peek() {
+    if (pending_ == -3) pending_ = get();
+    return pending_;
+}
+
+int ini_read_line(LineReader& reader, std::string& line) {
+    line.clear();
+    int count = 0;
+    for (;;) {
+        int c = reader.get();
+        if (c == -2) return -1;
+        if (c == -1) return count > 0 ? 1 : 0;
+        if (c == '\r' || c == '\n') {
+            if (c == '\r' && reader.peek() == '\n') reader.get();
+            return 1;
+        }
+        if (count == kMaxLineBytes) return 1;  // the 254th byte is dropped
+        ++count;
+        if (c >= 32 && c <= 126) line.push_back(static_cast<char>(c));
+    }
+}
+
+}  // namespace zarn

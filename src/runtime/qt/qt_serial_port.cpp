@@ -1,0 +1,125 @@
+#include "runtime/qt/qt_serial_port.h"
+
+#include <QElapsedTimer>
+#include <QSerialPort>
+#include <QSerialPortInfo>
+
+namespace zarn {
+
+QtSerialPort::QtSerialPort(std::string device) : device_(std::move(device)) {}
+
+QtSerialPort::~QtSerialPort() { close(); }
+
+bool QtSerialPort::is_open() const { return port_ && port_->isOpen(); }
+
+int QtSerialPort::open(const PortSettings& settings) {
+    close();
+    gone_ = false;
+    port_ = std::make_unique<QSerialPort>();
+    port_->setPortName(QString::fromStdString(device_));
+    if (!port_->open(QIODevice::ReadWrite)) {
+        port_.reset();
+        return kSerialError;
+    }
+    const QSerialPort::Parity parity = settings.parity == 1   ? QSerialPort::OddParity
+                                       : settings.parity == 2 ? QSerialPort::EvenParity
+                                                              : QSerialPort::NoParity;
+    bool ok = port_->setBaudRate(settings.baud) &&
+              port_->setDataBits(static_cast<QSerialPort::DataBits>(settings.data_bits)) &&
+              port_->setParity(parity) &&
+              port_->setStopBits(settings.stop_bits == 2 ? QSerialPort::TwoStop : QSerialPort::OneStop) &&
+              port_->setFlowControl(QSerialPort::NoFlowControl);
+    if (!ok) {
+        close();
+        return kSerialError;
+    }
+    return 0;
+}
+
+void QtSerialPort::close() {
+    if (port_) {
+        if (port_->isOpen()) port_->close();
+        port_.reset();
+    }
+}
+
+void QtSerialPort::check_gone() {
+    if (!port_) return;
+    QSerialPort::SerialPortError error = port_->error();
+    if (error == QSerialPort::ResourceError || error == QSerialPort::ReadError ||
+        error == QSerialPort::WriteError)
+        gone_ = true;
+}
+
+int QtSerialPort::write_byte(std::uint8_t byte) {
+    if (!is_open()) return kSerialError;
+    if (gone_) return kSerialGone;
+    const char c = static_cast<char>(byte);
+    if (port_->write(&c, 1) != 1) {
+        check_gone();
+        return gone_ ? kSerialGone : kSerialError;
+    }
+    port_->flush();
+    check_gone();
+    return gone_ ? kSerialGone : 1;
+}
+
+bool QtSerialPort::wait_for_data(long long deadline_ms) {
+    QElapsedTimer timer;
+    timer.start();
+    while (port_->bytesAvailable() == 0) {
+        long long left = deadline_ms - timer.elapsed();
+        if (left <= 0) return false;
+        if (!port_->waitForReadyRead(static_cast<int>(left))) {
+            check_gone();
+            if (gone_) return false;
+        }
+    }
+    return true;
+}
+
+int QtSerialPort::read_byte() {
+    if (!is_open()) return kSerialError;
+    if (gone_) return kSerialGone;
+    if (!wait_for_data(timeout_ms_)) return gone_ ? kSerialGone : kSerialTimeout;
+    char c = 0;
+    if (!port_->getChar(&c)) return kSerialError;
+    return static_cast<std::uint8_t>(c);
+}
+
+int QtSerialPort::read(std::uint8_t* buffer, int count) {
+    if (!is_open() || gone_) return 0;
+    QElapsedTimer timer;
+    timer.start();
+    int received = 0;
+    while (received < count) {
+        if (!wait_for_data(timeout_ms_ - timer.elapsed())) break;
+        qint64 n = port_->read(reinterpret_cast<char*>(buffer + received), count - received);
+        if (n <= 0) break;
+        received += static_cast<int>(n);
+    }
+    return received;
+}
+
+void QtSerialPort::flush_input() {
+    if (is_open()) port_->clear(QSerialPort::Input);
+}
+
+void QtSerialPort::flush_output() {
+    if (is_open()) port_->clear(QSerialPort::Output);
+}
+
+int QtSerialPort::output_queue_length() { return is_open() ? static_cast<int>(port_->bytesToWrite()) : 0; }
+
+std::vector<std::string> system_serial_devices() {
+    std::vector<std::string> devices;
+    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts())
+        devices.push_back(info.systemLocation().toStdString());
+    return devices;
+}
+
+std::unique_ptr<SerialPort> open_qt_serial_port(const std::string& device) {
+    return std::make_unique<QtSerialPort>(device);
+}
+
+}  // namespace zarn

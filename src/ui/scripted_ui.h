@@ -1,0 +1,69 @@
+#pragma once
+
+#include <deque>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "ui/user_interface.h"
+
+namespace zarn {
+
+// A user interface for tests: questions are answered from a script, and
+// everything shown is recorded so a test can compare the exact texts.
+class ScriptedUi : public UserInterface {
+public:
+    // Answers, taken in order by whichever question comes next: 1/0 for
+    // confirm and yes/no, 1..4 for the four-button panel, 0..2 for a timed confirm.
+    std::deque<int> answers;
+    std::deque<std::optional<std::string>> text_answers;
+    std::deque<std::optional<std::filesystem::path>> file_answers;
+    // Given when the script has run out.
+    int default_answer = 0;
+
+    // One line per thing shown: "message: ...", "confirm: TITLE | message", ...
+    std::vector<std::string> log;
+    // Each distinct text the message panel showed while visible, in order.
+    std::vector<std::string> panel_texts;
+    MessagePanelState panel;
+    std::map<std::pair<int, int>, std::string> texts;
+    std::map<std::pair<int, int>, double> values;
+    std::map<std::pair<int, int>, std::vector<std::string>> lines;  // newest last
+    std::map<std::pair<int, int>, std::vector<std::pair<int, std::string>>> items;
+    int process_events_calls = 0;
+
+    void show_message_panel(const MessagePanelState& state) override;
+    int confirm(const std::string& title, const std::string& message, int buttons) override;
+    int confirm_timed(const std::string& title, const std::string& message, int buttons, int seconds,
+                      bool show_count) override;
+    int four_buttons(const std::string& title, const std::string& message, const std::string& label1,
+                     const std::string& label2, const std::string& label3, const std::string& label4) override;
+    std::optional<std::string> enter_text(const std::string& title, const std::string& prompt,
+                                          const std::string& initial, int max_length) override;
+    bool yes_no(const std::string& title, const std::string& message) override;
+    void message_box(const std::string& title, const std::string& message) override;
+    void show_message_window(const std::string& title, const std::string& text) override;
+    std::optional<std::filesystem::path> select_file(const FileChoice& choice) override;
+    std::optional<std::filesystem::path> select_folder(const std::string& title,
+                                                       const std::filesystem::path& start) override;
+    void process_events() override { ++process_events_calls; }
+
+    void set_value(ControlRef c, int v) override { values[{c.panel, c.control}] = v; }
+    void set_value(ControlRef c, double v) override { values[{c.panel, c.control}] = v; }
+    void set_text(ControlRef c, const std::string& t) override { texts[{c.panel, c.control}] = t; }
+    void set_items(ControlRef c, const std::vector<std::pair<int, std::string>>& i) override {
+        items[{c.panel, c.control}] = i;
+    }
+    void insert_line_top(ControlRef c, const std::string& t) override;
+    void append_line(ControlRef c, const std::string& t) override { lines[{c.panel, c.control}].push_back(t); }
+
+    std::string text_of(ControlRef c) const;
+    // True when some log line contains the text.
+    bool logged(const std::string& part) const;
+
+private:
+    int next_answer();
+};
+
+}  // namespace zarn

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <iosfwd>
+#include <string>
+
+#include "ui/user_interface.h"
+
+namespace zarn {
+
+// The user interface of the command-line tool: messages and progress go to
+// the error stream, as a bar on a terminal and as plain lines otherwise.
+// Questions are asked on the terminal when there is one; otherwise each
+// takes its default answer, and the question and answer are printed.
+class TerminalUi : public UserInterface {
+public:
+    TerminalUi(std::ostream& err, std::istream& in, bool interactive, bool progress_bar);
+
+    // Given to every question when nobody can answer: OK, yes, the first button.
+    int default_answer = 1;
+
+    void show_message_panel(const MessagePanelState& state) override;
+    int confirm(const std::string& title, const std::string& message, int buttons) override;
+    int confirm_timed(const std::string& title, const std::string& message, int buttons, int seconds,
+                      bool show_count) override;
+    int four_buttons(const std::string& title, const std::string& message, const std::string& label1,
+                     const std::string& label2, const std::string& label3, const std::string& label4) override;
+    std::optional<std::string> enter_text(const std::string& title, const std::string& prompt,
+                                          const std::string& initial, int max_length) override;
+    bool yes_no(const std::string& title, const std::string& message) override;
+    void message_box(const std::string& title, const std::string& message) override;
+    void show_message_window(const std::string& title, const std::string& text) override;
+    std::optional<std::filesystem::path> select_file(const FileChoice& choice) override;
+    std::optional<std::filesystem::path> select_folder(const std::string& title,
+                                                       const std::filesystem::path& start) override;
+
+private:
+    // Asks with numbered answers; returns 1..count, or the default.
+    int ask(const std::string& title, const std::string& message, const std::string* labels, int count);
+    void end_bar();
+
+    std::ostream& err_;
+    std::istream& in_;
+    bool interactive_;
+    bool progress_bar_;
+    std::string last_text_;
+    int last_percent_ = -1;
+    bool bar_open_ = false;
+    bool visible_ = false;
+};
+
+// A text as one line: line breaks become " / ", leading ones go.
+std::string one_line(const std::string& text);
+
+}  // namespace zarn

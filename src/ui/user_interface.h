@@ -1,0 +1,79 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "ui/control_ref.h"
+
+namespace zarn {
+
+// What the shared message and progress panel shows.
+struct MessagePanelState {
+    bool visible = false;
+    std::string text;
+    bool indicators = false;  // the bar and the number
+    int percent = 0;
+    bool tall = false;  // room for the warning shown during a bulk read
+};
+
+struct FileChoice {
+    std::filesystem::path start_folder;
+    std::string pattern;  // "*.pmp"
+    std::string title;
+    bool save = false;
+};
+
+// Everything the core shows a person or asks of one. The desktop program, the
+// terminal tool and the tests each provide their own.
+class UserInterface {
+public:
+    virtual ~UserInterface() = default;
+
+    // --- the shared message and progress panel
+    virtual void show_message_panel(const MessagePanelState& state) = 0;
+
+    // --- questions, each modal; the first answer decides
+    // 1 OK, 0 Cancel. buttons: 1 only OK, 2 OK and Cancel.
+    virtual int confirm(const std::string& title, const std::string& message, int buttons) = 0;
+    // 1 OK, 2 Cancel, 0 when nobody answered within `seconds`.
+    virtual int confirm_timed(const std::string& title, const std::string& message, int buttons, int seconds,
+                              bool show_count) = 0;
+    // 1 to 4 for the button pressed; an empty fourth label shows three buttons.
+    virtual int four_buttons(const std::string& title, const std::string& message, const std::string& label1,
+                             const std::string& label2, const std::string& label3, const std::string& label4) = 0;
+    // The entered text on OK, nothing on Cancel.
+    virtual std::optional<std::string> enter_text(const std::string& title, const std::string& prompt,
+                                                  const std::string& initial, int max_length) = 0;
+    // The plain yes/no question: true for yes.
+    virtual bool yes_no(const std::string& title, const std::string& message) = 0;
+    // A plain message with an OK button.
+    virtual void message_box(const std::string& title, const std::string& message) = 0;
+    // The free-text message window, closed by its own button.
+    virtual void show_message_window(const std::string& title, const std::string& text) = 0;
+    virtual std::optional<std::filesystem::path> select_file(const FileChoice& choice) = 0;
+    virtual std::optional<std::filesystem::path> select_folder(const std::string& title,
+                                                               const std::filesystem::path& start) = 0;
+
+    virtual void set_wait_cursor(bool /*on*/) {}
+    // Runs whatever the person did meanwhile (button presses, timers).
+    virtual void process_events() {}
+
+    // --- controls on the panels; a UI without a given control ignores the call
+    virtual void set_value(ControlRef, int) {}
+    virtual void set_value(ControlRef, double) {}
+    virtual void set_text(ControlRef, const std::string&) {}
+    virtual void set_label(ControlRef, const std::string&) {}
+    virtual void set_dimmed(ControlRef, bool) {}
+    virtual void set_visible(ControlRef, bool) {}
+    virtual void set_color(ControlRef, int /*rgb*/) {}
+    virtual void set_range(ControlRef, double /*min*/, double /*max*/, int /*precision*/) {}
+    virtual void set_items(ControlRef, const std::vector<std::pair<int, std::string>>&) {}
+    // Text boxes used as logs: a line on top, or at the bottom.
+    virtual void insert_line_top(ControlRef, const std::string&) {}
+    virtual void append_line(ControlRef, const std::string&) {}
+};
+
+}  // namespace zarn

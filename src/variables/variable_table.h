@@ -1,0 +1,61 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "runtime/clock.h"
+#include "ui/messages.h"
+#include "ui/user_interface.h"
+#include "variables/variable.h"
+
+namespace zarn {
+
+// The table of controller variables, indexed by variable number, filled from
+// the variable definition file.
+class VariableTable {
+public:
+    VariableTable(UserInterface& ui, Clock& clock);
+
+    // The record of a number, or nullptr outside 0..8195.
+    Variable* find(int number);
+    const Variable* find(int number) const;
+    static bool valid_number(int number) { return number >= 0 && number < kVariableCount; }
+
+    // Clears every record, then loads the definition file.
+    void init_variables();
+    // Reads and applies one definition file; problems are shown to the user.
+    void load_variables_from_file(const std::filesystem::path& path);
+    // Recomputes the slopes of one scaled variable.
+    void calc_scale(int number);
+
+    // The control mode, variable 20.
+    int pump_control_mode() const { return variable_[20].value; }
+
+    std::filesystem::path canvars_filename;
+    // Fills default_value from the factory default file; set by the settings subsystem.
+    std::function<void()> load_factory_defaults;
+    // Asked to end the program (the person chose to after a load failure).
+    std::function<void()> request_exit;
+
+    // The "Scaled vars:" summary shown on the engineer panel.
+    const std::string& scaled_vars_text() const { return scaled_vars_text_; }
+    // The lines that failed in the last load, as "line N: text".
+    const std::vector<std::string>& load_errors() const { return load_errors_; }
+
+    static constexpr int kFileBufferLines = 8196;
+
+private:
+    void clear_all();
+    void apply_definition_lines(const std::vector<std::string>& lines, const std::vector<int>& line_numbers);
+    void fill_selector_lists();
+
+    UserInterface& ui_;
+    Clock& clock_;
+    std::vector<Variable> variable_;
+    std::string scaled_vars_text_;
+    std::vector<std::string> load_errors_;
+};
+
+}  // namespace zarn
