@@ -18,9 +18,7 @@ constexpr const char* kFactoryDefaultFile = "FWX-00017-P";
 }  // namespace
 
 Simulator::Simulator(SimConfig config)
-    : config_(std::move(config)),
-      wire_(config_.baud, config_.pace),
-      fault_injector_(faults, config_.seed) {
+    : config_(std::move(config)), wire_(config_.baud, config_.pace), fault_injector_(faults, config_.seed) {
     load_variables();
     handlers_.push_back(std::make_unique<VariableProtocol>(variables_, counters_, config_.nonvolatile_file));
 }

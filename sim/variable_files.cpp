@@ -67,8 +67,9 @@ bool load_definitions(const std::filesystem::path& path, VariableStore& store) {
         int number = 0, kind = 0, view_level = 0, min_value = 0, max_value = 0, default_value = 0;
         int tuning_mode = 0, user_setting = 0, scale_type = 0;
         std::string name, short_name;
-        int fields = scan(lines[i], "%d,%s[t44],%s[t44],%d,%d,%d,%d,%d,%d,%d,%d", number, name, short_name, kind,
-                          view_level, min_value, max_value, default_value, tuning_mode, user_setting, scale_type);
+        int fields =
+            scan(lines[i], "%d,%s[t44],%s[t44],%d,%d,%d,%d,%d,%d,%d,%d", number, name, short_name, kind,
+                 view_level, min_value, max_value, default_value, tuning_mode, user_setting, scale_type);
         if (fields < 11 || number < 0 || number > VariableStore::kMaxNumber) continue;
         if (has_scale_line(scale_type)) ++i;
         if (name.empty() || kind == 0) continue;

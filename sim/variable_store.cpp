@@ -6,7 +6,9 @@ namespace zarn::sim {
 
 void VariableStore::define_number(int number) { entries_[number] = Entry{}; }
 
-void VariableStore::define_text(int number) { entries_[number] = Entry{.is_text = true, .value = 0, .text = {}}; }
+void VariableStore::define_text(int number) {
+    entries_[number] = Entry{.is_text = true, .value = 0, .text = {}};
+}
 
 bool VariableStore::is_text(int number) const {
     auto it = entries_.find(number);

@@ -41,7 +41,8 @@ int main(int argc, char** argv) {
     }
     Simulator simulator(options.config);
     if (!simulator.definitions_loaded()) {
-        std::cerr << "zarnsim: cannot read " << (options.config.program_folder / "canvars.csv").string() << '\n';
+        std::cerr << "zarnsim: cannot read " << (options.config.program_folder / "canvars.csv").string()
+                  << '\n';
         return 1;
     }
     if (options.model) simulator.set_value(33, *options.model);

@@ -26,9 +26,9 @@ bool connect(CommandContext& c) {
     if (s.connection.open_and_connect32()) return true;
     bool any_port = false;
     for (int port = 1; port <= SerialLink::kMaxPort; ++port) any_port = any_port || s.link.portarray[port];
+    // The search has already said "CONTROLLER NOT FOUND"; say why when no port opened at all.
     if (!any_port)
         c.err << "No serial port could be opened" << (c.port_device.empty() ? "" : ": " + c.port_device) << "\n";
-    c.err << "CONTROLLER NOT FOUND\n";
     return false;
 }
 

@@ -10,6 +10,8 @@ LineReader::LineReader(const std::filesystem::path& path) {
 #endif
 }
 
+LineReader::LineReader(std::string_view bytes) : in_memory_(true), bytes_(bytes) {}
+
 LineReader::~LineReader() {
     if (file_) std::fclose(file_);
 }
@@ -20,6 +22,7 @@ int LineReader::get() {
         pending_ = -3;
         return c;
     }
+    if (in_memory_) return position_ < bytes_.size() ? static_cast<unsigned char>(bytes_[position_++]) : -1;
     if (!file_) return -2;
     int c = std::fgetc(file_);
     if (c == EOF) return std::ferror(file_) ? -2 : -1;

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace zarn {
 
@@ -11,11 +12,13 @@ namespace zarn {
 class LineReader {
 public:
     explicit LineReader(const std::filesystem::path& path);
+    // Reads from bytes held in memory (which must outlive the reader).
+    explicit LineReader(std::string_view bytes);
     ~LineReader();
     LineReader(const LineReader&) = delete;
     LineReader& operator=(const LineReader&) = delete;
 
-    bool is_open() const { return file_ != nullptr; }
+    bool is_open() const { return file_ != nullptr || in_memory_; }
     // Next byte 0..255; -1 at the end of the file; -2 on a read error.
     int get();
     // The next byte without taking it.
@@ -23,6 +26,9 @@ public:
 
 private:
     std::FILE* file_ = nullptr;
+    bool in_memory_ = false;
+    std::string_view bytes_;
+    size_t position_ = 0;
     int pending_ = -3;  // -3: nothing peeked
 };
 

@@ -55,7 +55,10 @@ void VariableTable::load_variables_from_file(const std::filesystem::path& path) 
             request_exit();
         return;
     }
+    load_variables(reader, path.string());
+}
 
+void VariableTable::load_variables(LineReader& reader, const std::string& name) {
     std::vector<std::string> lines;
     std::vector<int> line_numbers;
     std::string line;
@@ -72,7 +75,7 @@ void VariableTable::load_variables_from_file(const std::filesystem::path& path) 
         line_numbers.push_back(physical);
     }
     if (result < 0) {
-        ui_.message_box("FILE LOAD ERROR", strformat("Error reading %s", path.string().c_str()));
+        ui_.message_box("FILE LOAD ERROR", strformat("Error reading %s", name.c_str()));
         return;
     }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "runtime/clock.h"
+#include "runtime/line_reader.h"
 #include "ui/messages.h"
 #include "ui/user_interface.h"
 #include "variables/variable.h"
@@ -27,6 +28,8 @@ public:
     void init_variables();
     // Reads and applies one definition file; problems are shown to the user.
     void load_variables_from_file(const std::filesystem::path& path);
+    // The same from a reader already open; `name` names the source in messages.
+    void load_variables(LineReader& reader, const std::string& name);
     // Recomputes the slopes of one scaled variable.
     void calc_scale(int number);
 

@@ -1,0 +1,433 @@
+#include "sim/simulator.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "runtime/clock.h"
+#include "runtime/loopback_port.h"
+#include "support/test_support.h"
+
+namespace zarn::test {
+namespace {
+
+using sim::SimConfig;
+using sim::Simulator;
+using Bytes = std::vector<std::uint8_t>;
+
+// A few numeric variables, texts, a scaled variable whose scale line would read as a
+// definition of variable 5 if it were not skipped, and a negative default.
+constexpr const char* kDefinitions =
+    "* test definitions\r\n"
+    "1,Controller serial number,serial,3,5,0,16,0,0,0,0\r\n"
+    "2,Controller software version,version,3,0,0,40,0,0,0,0\r\n"
+    "11,Controller name,controller_name,3,1,0,32,0,0,1,0\r\n"
+    "20,Control mode,control_mode,2,0,1,48,1,0,0,0\r\n"
+    "21,Pump size,pump_size,2,0,0,500,75,0,0,0\r\n"
+    "34,Pressure range,pressure_range,5,0,100,500,280,0,0,2\r\n"
+    "* a comment does not part a definition from its scale line\r\n"
+    "5,rpm,0,2,0,0,100,7,0,0,0,0,0,0\r\n"
+    "40,Command source,cmd_source,2,0,0,16,3,0,1,0\r\n"
+    "70,Store settings to NOVRAM,store_novram,1,0,0,1,0,0,0,0\r\n"
+    "99,Signed trim,trim,2,0,0,65535,-1,0,0,-1\r\n";
+
+constexpr const char* kFactoryDefaults =
+    ":File Description:\r\n"
+    ":test defaults\r\n"
+    ":Controller name\r\n"
+    "11=PUMP CONTROLLER\r\n"
+    "21=90\r\n"
+    "20=abc\r\n"
+    "33=0\r\n"
+    "500=7\r\n";
+
+Bytes frame(std::uint8_t kind, int number) {
+    return {kind, static_cast<std::uint8_t>(number >> 8), static_cast<std::uint8_t>(number & 0xFF), kind};
+}
+Bytes read_frame(int number) { return frame(0x31, number); }
+Bytes write_frame(int number) { return frame(0x31, number | 0x8000); }
+Bytes value_frame(int value) { return frame(0x30, value); }
+const Bytes kAck = {6, 6, 6, 6};
+Bytes text_bytes(const std::string& text) { return Bytes(text.begin(), text.end()); }
+
+class SimulatorTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        write_file(dir / "canvars.csv", kDefinitions);
+        write_file(dir / "FWX-00017-P", kFactoryDefaults);
+    }
+
+    SimConfig config() const {
+        SimConfig c;
+        c.program_folder = dir.path();
+        c.nonvolatile_file = dir / "nvram.txt";
+        return c;
+    }
+
+    void start(const SimConfig& c) {
+        port.reset();
+        simulator = std::make_unique<Simulator>(c);
+        port = std::make_unique<LoopbackPort>(*simulator, clock);
+        open(38400);
+    }
+    void start() { start(config()); }
+
+    void open(int baud) {
+        PortSettings settings;
+        settings.baud = baud;
+        ASSERT_EQ(port->open(settings), 0);
+        port->set_timeout(0.2);
+    }
+
+    void send(const Bytes& bytes) {
+        for (std::uint8_t b : bytes) port->write_byte(b);
+    }
+
+    // What arrives within one read time-out, up to `count` bytes.
+    Bytes receive(size_t count = 1000) {
+        Bytes out(count);
+        out.resize(static_cast<size_t>(port->read(out.data(), static_cast<int>(out.size()))));
+        return out;
+    }
+
+    Bytes exchange(const Bytes& frame_bytes) {
+        send(frame_bytes);
+        return receive();
+    }
+
+    TempDir dir;
+    VirtualClock clock;
+    std::unique_ptr<Simulator> simulator;
+    std::unique_ptr<LoopbackPort> port;
+};
+
+TEST_F(SimulatorTest, StartValuesComeFromTheDefaultColumnThenTheFactoryFile) {
+    start();
+    struct Case {
+        int number;
+        int value;
+    } cases[] = {
+        {21, 90},     // factory file over the default column
+        {20, 1},      // a factory value that is no number leaves the default
+        {40, 3},      // default column
+        {34, 280},    // scaled variable
+        {99, 65535},  // -1 as the 16-bit register holds it
+        {33, 1},      // the configured model over the factory file's 0
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.number);
+        EXPECT_TRUE(simulator->exists(c.number));
+        EXPECT_FALSE(simulator->is_text(c.number));
+        EXPECT_EQ(simulator->value(c.number), c.value);
+    }
+    EXPECT_EQ(simulator->text(11), "PUMP CONTROLLER");
+    EXPECT_EQ(simulator->text(2), "ZARN V3.07");
+    EXPECT_EQ(simulator->text(1), "ZS-000123");
+    EXPECT_TRUE(simulator->is_text(11));
+    EXPECT_FALSE(simulator->exists(5)) << "a scale line was read as a definition";
+    EXPECT_FALSE(simulator->exists(500)) << "the factory file defined a variable";
+}
+
+TEST_F(SimulatorTest, AnswersEachFrameWithItsExactBytes) {
+    start();
+    struct Case {
+        const char* what;
+        Bytes frame;
+        Bytes reply;
+    } cases[] = {
+        {"ack", kAck, kAck},
+        {"numeric read", read_frame(21), {0x30, 0x00, 0x5A, 0x30}},
+        {"read of a 16-bit value", read_frame(99), {0x30, 0xFF, 0xFF, 0x30}},
+        {"text read", read_frame(11), text_bytes("PUMP CONTROLLER\r\n")},
+        {"unknown variable", read_frame(500), {}},
+        {"read frame of a number the table cannot hold", read_frame(0x7F15), {}},
+        {"value frame", value_frame(21), {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(exchange(c.frame), c.reply);
+    }
+}
+
+TEST_F(SimulatorTest, AWriteFrameStoresTheLastValueSentBeforeIt) {
+    start();
+    send(value_frame(7));
+    send(value_frame(0x1234));
+    send(write_frame(21));
+    EXPECT_EQ(exchange(read_frame(21)), (Bytes{0x30, 0x12, 0x34, 0x30}));
+    EXPECT_EQ(simulator->counters().last_written.at(21), 0x1234);
+
+    // The values went with that write: a bare write of another variable changes nothing.
+    send(write_frame(40));
+    EXPECT_EQ(simulator->value(40), 3);
+
+    const std::deque<sim::FrameBytes> expected_log = {
+        {0x30, 0x00, 0x07, 0x30}, {0x30, 0x12, 0x34, 0x30}, {0x31, 0x80, 0x15, 0x31},
+        {0x31, 0x00, 0x15, 0x31}, {0x31, 0x80, 0x28, 0x31},
+    };
+    EXPECT_EQ(simulator->counters().frame_log, expected_log);
+}
+
+TEST_F(SimulatorTest, CharactersBeforeAWriteFrameBecomeTheText) {
+    start();
+    for (char c : std::string("AB")) send(value_frame(static_cast<std::uint8_t>(c)));
+    send(write_frame(11));
+    EXPECT_EQ(exchange(read_frame(11)), text_bytes("AB\r\n"));
+    EXPECT_EQ(simulator->counters().last_written_text.at(11), "AB");
+}
+
+TEST_F(SimulatorTest, CountsFramesByKindAndBytesBothWays) {
+    start();
+    exchange(kAck);
+    exchange(read_frame(11));
+    send(value_frame(5));
+    send(write_frame(20));
+    exchange(read_frame(500));
+    const sim::SimCounters& counters = simulator->counters();
+    EXPECT_EQ(counters.ack_frames, 1);
+    EXPECT_EQ(counters.read_frames, 2);
+    EXPECT_EQ(counters.value_frames, 1);
+    EXPECT_EQ(counters.write_frames, 1);
+    EXPECT_EQ(counters.bytes_received, 20);
+    EXPECT_EQ(counters.bytes_sent, 4 + 17);
+}
+
+TEST_F(SimulatorTest, ABareWriteOfSeventyStoresEverythingForTheNextPowerUp) {
+    start();
+    send(value_frame(0x1234));
+    send(write_frame(21));
+    // Bytes that would break a line-based file, and the escape character itself.
+    for (char c : std::string("A\r\n\\x41\"=")) send(value_frame(static_cast<std::uint8_t>(c)));
+    send(write_frame(11));
+    send(value_frame(8));
+    send(write_frame(33));
+    send(write_frame(70));
+    EXPECT_EQ(simulator->counters().nonvolatile_stores, 1);
+    EXPECT_FALSE(std::filesystem::exists(dir / "nvram.txt.tmp"));
+
+    start();
+    EXPECT_EQ(simulator->value(21), 0x1234);
+    EXPECT_EQ(simulator->text(11), "A\r\n\\x41\"=");
+    EXPECT_EQ(simulator->value(33), 8) << "the configured model overrode the stored one";
+    EXPECT_EQ(simulator->value(40), 3);
+}
+
+TEST_F(SimulatorTest, AWriteOfSeventyAfterAValueIsNoStore) {
+    start();
+    send(value_frame(1));
+    send(write_frame(70));
+    EXPECT_EQ(simulator->counters().nonvolatile_stores, 0);
+    EXPECT_FALSE(std::filesystem::exists(dir / "nvram.txt"));
+}
+
+TEST_F(SimulatorTest, FindsTheNextFrameAfterBytesThatAreNone) {
+    start();
+    struct Case {
+        const char* what;
+        Bytes stream;
+        Bytes reply;
+    } cases[] = {
+        {"garbage byte before an ack", {0x55, 6, 6, 6, 6}, kAck},
+        {"half a value frame before an ack", {0x30, 0x00, 6, 6, 6, 6}, kAck},
+        {"a frame with the wrong last byte before a read",
+         {0x31, 0x00, 0x15, 0x30, 0x31, 0x00, 0x15, 0x31},
+         {0x30, 0x00, 0x5A, 0x30}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(exchange(c.stream), c.reply);
+    }
+}
+
+TEST_F(SimulatorTest, APauseOfMoreThanHalfASecondDiscardsAPartialFrame) {
+    struct Case {
+        double pause;
+        Bytes reply;
+    } cases[] = {
+        // Without the pause, 31 00 15 31 is a read of variable 21 and the ack follows it.
+        {0.4, {0x30, 0x00, 0x5A, 0x30, 6, 6, 6, 6}},
+        {0.6, kAck},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pause);
+        start();
+        send({0x31, 0x00});
+        clock.advance_to(clock.timer() + c.pause);
+        send({0x15, 0x31, 6, 6, 6, 6});
+        EXPECT_EQ(receive(), c.reply);
+    }
+}
+
+TEST_F(SimulatorTest, RepliesArriveAtThePaceOfTheBaudRateAfterTheLatency) {
+    const double byte_time = 10.0 / 38400;
+    struct Case {
+        bool pace;
+        double latency;
+        std::vector<double> times;  // of the four reply bytes, from the ack's first byte written
+    } cases[] = {
+        {true, 0.0, {5 * byte_time, 6 * byte_time, 7 * byte_time, 8 * byte_time}},
+        {true,
+         0.01,
+         {0.01 + 5 * byte_time, 0.01 + 6 * byte_time, 0.01 + 7 * byte_time, 0.01 + 8 * byte_time}},
+        {false, 0.01, {0.01, 0.01, 0.01, 0.01}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "pace " << c.pace << " latency " << c.latency);
+        SimConfig paced = config();
+        paced.pace = c.pace;
+        paced.latency = c.latency;
+        start(paced);
+        const double sent = clock.timer();
+        send(kAck);
+        for (double expected : c.times) {
+            EXPECT_EQ(port->read_byte(), 6);
+            EXPECT_NEAR(clock.timer() - sent, expected, 1e-12);
+        }
+    }
+}
+
+TEST_F(SimulatorTest, APacedReplyWaitsForTheLineWhileTheOneBeforeIsStillGoing) {
+    SimConfig paced = config();
+    paced.pace = true;
+    start(paced);
+    send(read_frame(11));
+    send(kAck);
+    Bytes expected = text_bytes("PUMP CONTROLLER\r\n");
+    expected.insert(expected.end(), kAck.begin(), kAck.end());
+    EXPECT_EQ(receive(expected.size()), expected);
+    // The text starts once the read frame is in; the ack's reply waits for the text's 17 bytes.
+    EXPECT_NEAR(clock.timer(), (4 + 17 + 4) * 10.0 / 38400, 1e-12);
+}
+
+TEST_F(SimulatorTest, FaultsSpoilTheRepliesTheyAreSetFor) {
+    struct Case {
+        const char* what;
+        std::function<void(sim::SimFaults&)> set;
+        std::vector<Bytes> replies;  // to three acks
+    } cases[] = {
+        {"drop next", [](sim::SimFaults& f) { f.drop_next = 1; }, {{}, kAck, kAck}},
+        {"drop every second", [](sim::SimFaults& f) { f.drop_every = 2; }, {kAck, {}, kAck}},
+        {"garble next", [](sim::SimFaults& f) { f.garble_next = 1; }, {{7, 7, 7, 7}, kAck, kAck}},
+        {"garble all",
+         [](sim::SimFaults& f) { f.garble_all = true; },
+         {{7, 7, 7, 7}, {7, 7, 7, 7}, {7, 7, 7, 7}}},
+        {"garble with another mask",
+         [](sim::SimFaults& f) {
+             f.garble_next = 2;
+             f.garble_mask = 0x80;
+         },
+         {{0x86, 0x86, 0x86, 0x86}, {0x86, 0x86, 0x86, 0x86}, kAck}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        start();
+        c.set(simulator->faults);
+        for (const Bytes& reply : c.replies) EXPECT_EQ(exchange(kAck), reply);
+    }
+}
+
+TEST_F(SimulatorTest, DroppedRepliesFollowTheSeed) {
+    auto pattern = [&](std::uint32_t seed) {
+        SimConfig seeded = config();
+        seeded.seed = seed;
+        start(seeded);
+        simulator->faults.drop_probability = 0.5;
+        port->set_timeout(0.001);
+        std::string answered;
+        for (int i = 0; i < 200; ++i) answered += exchange(kAck).empty() ? '-' : 'A';
+        return answered;
+    };
+    const std::string first = pattern(7);
+    const auto lost = std::count(first.begin(), first.end(), '-');
+    EXPECT_GT(lost, 70);
+    EXPECT_LT(lost, 130);
+    EXPECT_NE(pattern(8), first);
+    EXPECT_EQ(pattern(7), first);
+    EXPECT_EQ(simulator->counters().replies_dropped, lost);
+}
+
+TEST_F(SimulatorTest, ADelayedReplyComesLate) {
+    start();
+    simulator->faults.delay = 0.3;
+    const double sent = clock.timer();
+    EXPECT_EQ(exchange(kAck), Bytes{}) << "arrived within the 0.2 s time-out";
+    EXPECT_EQ(receive(4), kAck);
+    EXPECT_NEAR(clock.timer() - sent, 0.3, 1e-12);
+}
+
+TEST_F(SimulatorTest, HangingUpAfterNFramesMakesThePortGoneAtOnce) {
+    start();
+    simulator->faults.hang_up_after = 2;
+    EXPECT_EQ(exchange(kAck), kAck);
+    send(kAck);
+    EXPECT_TRUE(port->gone());
+    const double before = clock.timer();
+    std::uint8_t buffer[4];
+    EXPECT_EQ(port->read_byte(), kSerialGone);
+    EXPECT_EQ(port->write_byte(6), kSerialGone);
+    EXPECT_EQ(clock.timer(), before);
+    EXPECT_EQ(port->read(buffer, 4), 0);
+    EXPECT_EQ(simulator->counters().ack_frames, 2);
+}
+
+TEST_F(SimulatorTest, AHostAtAnotherBaudRateIsNeitherHeardNorAnswered) {
+    SimConfig greeting = config();
+    greeting.power_up_text = "ZARN BOOT";
+    simulator = std::make_unique<Simulator>(greeting);
+    port = std::make_unique<LoopbackPort>(*simulator, clock);
+    open(9600);
+    EXPECT_EQ(exchange(kAck), Bytes{});
+    EXPECT_EQ(simulator->counters().frames(), 0);
+    port->close();
+    open(38400);
+    EXPECT_EQ(exchange(kAck), kAck) << "the power-up text is sent only at power-up";
+}
+
+TEST_F(SimulatorTest, ThePowerUpTextComesBeforeTheFirstReplyAndOnlyOnce) {
+    SimConfig greeting = config();
+    greeting.power_up_text = "ZARN BOOT";
+    start(greeting);
+    Bytes expected = text_bytes("ZARN BOOT\r\n");
+    expected.insert(expected.end(), kAck.begin(), kAck.end());
+    EXPECT_EQ(exchange(kAck), expected);
+    port->close();
+    open(38400);
+    EXPECT_EQ(exchange(kAck), kAck);
+}
+
+TEST_F(SimulatorTest, AReplyStillOnTheWireWhenTheHostClosesIsLost) {
+    SimConfig slow = config();
+    slow.latency = 0.1;
+    start(slow);
+    send(read_frame(21));
+    port->close();
+    open(38400);
+    clock.advance_to(clock.timer() + 1.0);
+    EXPECT_EQ(receive(), Bytes{});
+}
+
+TEST_F(SimulatorTest, TheShippedDefinitionFilesLoad) {
+    SimConfig shipped;
+    shipped.program_folder = data_dir();
+    simulator = std::make_unique<Simulator>(shipped);
+    port = std::make_unique<LoopbackPort>(*simulator, clock);
+    open(38400);
+    ASSERT_TRUE(simulator->definitions_loaded());
+    EXPECT_TRUE(simulator->is_text(2));
+    EXPECT_FALSE(simulator->text(2).empty());
+    EXPECT_TRUE(simulator->exists(70));
+    const std::string factory = read_file(data_dir() / "FWX-00017-P");
+    const size_t entry = factory.find("\n21=");
+    ASSERT_NE(entry, std::string::npos);
+    const int pump_size = std::stoi(factory.substr(entry + 4));
+    EXPECT_EQ(exchange(read_frame(21)), frame(0x30, pump_size));
+    Bytes version = text_bytes(simulator->text(2) + "\r\n");
+    EXPECT_EQ(exchange(read_frame(2)), version);
+}
+
+}  // namespace
+}  // namespace zarn::test
