@@ -86,7 +86,8 @@ bool PtyServer::open(std::string& error) {
     }
     ::cfmakeraw(&settings);
     speed_t speed;
-    if (speed_of(simulator_.config().baud, speed)) {
+    follow_speed_ = speed_of(simulator_.config().baud, speed);
+    if (follow_speed_) {
         ::cfsetispeed(&settings, speed);
         ::cfsetospeed(&settings, speed);
     }
@@ -128,9 +129,9 @@ bool PtyServer::write_due_bytes() {
 
 int PtyServer::serve(const volatile std::sig_atomic_t& stop) {
     start_ns_ = steady_ns();
-    follow_line_speed(now());
-    if (line_baud_ == 0) {
-        // A rate termios has no name for: the line is taken to run at the simulator's own.
+    if (follow_speed_) {
+        follow_line_speed(now());
+    } else {
         PortSettings port;
         port.baud = simulator_.config().baud;
         simulator_.host_opened(port, now());
@@ -148,6 +149,7 @@ int PtyServer::serve(const volatile std::sig_atomic_t& stop) {
             if (errno == EINTR) continue;
             return 1;
         }
+        if (poll_master.revents & (POLLERR | POLLNVAL)) return 1;
         if (!(poll_master.revents & POLLIN)) continue;
         const ssize_t count = ::read(master_, buffer, sizeof buffer);
         if (count < 0) {
@@ -155,7 +157,7 @@ int PtyServer::serve(const volatile std::sig_atomic_t& stop) {
             return 1;
         }
         const double t = now();
-        follow_line_speed(t);
+        if (follow_speed_) follow_line_speed(t);
         for (ssize_t i = 0; i < count; ++i) simulator_.host_wrote(buffer[i], t);
         if (simulator_.hung_up()) {
             close_all();

@@ -38,6 +38,8 @@ class PtyServer {
     int master_ = -1;
     int slave_ = -1;
     std::string device_;
+    // False for a rate termios has no name for: the line then always runs at the simulator's.
+    bool follow_speed_ = false;
     int line_baud_ = 0;
     long long start_ns_ = 0;
 };

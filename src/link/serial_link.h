@@ -21,8 +21,11 @@ struct LinkSettings {
     double byte_delay = 0.0;  // seconds after every byte sent
     bool wait_output_empty = false;
     int read_step = 0;         // 0 off, 1 confirm each byte read, 2+ also wait 0.01 s per byte
-    double char_delay = 0.0;   // seconds after each character of a text write
-    double readback_delay = 0.0;  // seconds before reading a value back after writing it
+    // Seconds after each character of a text write. The next frame starts by
+    // discarding unsent output, so a character needs time to leave the port;
+    // the same 0.02 s that follows any value frame.
+    double char_delay = 0.02;
+    double readback_delay = 0.1;  // seconds before reading a value back after writing it
 };
 
 // The COM port of the controller link and the byte-level primitives over it:

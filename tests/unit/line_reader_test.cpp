@@ -52,7 +52,7 @@ TEST(LineReader, TheLastLineNeedsNoLineEnd) {
 }
 
 TEST(LineReader, AMissingFileReadsNothing) {
-    LineReader reader("/nonexistent/zarn/file");
+    LineReader reader(std::filesystem::path("/nonexistent/zarn/file"));
     EXPECT_FALSE(reader.is_open());
     std::string line;
     EXPECT_LT(ini_read_line(reader, line), 0);

@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include "support/process.h"
+#include "support/test_support.h"
+
+namespace zarn::test {
+namespace {
+
+std::string zarnctl() { return (bin_dir() / "zarnctl").string(); }
+std::string zarnsim() { return (bin_dir() / "zarnsim").string(); }
+
+// zarnctl against zarnsim on a pseudo-terminal, in real time and paced at 38400 baud.
+class ZarnctlAgainstZarnsim : public ::testing::Test {
+protected:
+    void start(std::vector<std::string> extra = {}) {
+        std::vector<std::string> argv = {zarnsim(), "--state", (dir / "nvram.txt").string()};
+        argv.insert(argv.end(), extra.begin(), extra.end());
+        sim = std::make_unique<BackgroundProgram>(argv);
+        ASSERT_EQ(sim->first_line().rfind("/dev/", 0), 0u) << sim->first_line();
+    }
+    RunResult ctl(std::vector<std::string> args, std::vector<std::string> env = {}) {
+        args.insert(args.begin(), zarnctl());
+        return run_program(args, env);
+    }
+    const std::string& device() const { return sim->first_line(); }
+
+    TempDir dir;
+    std::unique_ptr<BackgroundProgram> sim;
+};
+
+TEST_F(ZarnctlAgainstZarnsim, ProbeNamesTheDeviceAndTheVersion) {
+    start();
+    RunResult r = ctl({"--port", device(), "probe"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, device() + " ZARN V3.07\n");
+}
+
+TEST_F(ZarnctlAgainstZarnsim, ThePortMapNamesTheControllersPort) {
+    start();
+    const std::vector<std::string> env = {"ZARNOLVE_PORTS=3=" + device()};
+    RunResult ports = ctl({"ports"}, env);
+    EXPECT_EQ(ports.out, "3\n");
+    RunResult probe = ctl({"probe"}, env);
+    EXPECT_EQ(probe.status, 0) << probe.err;
+    EXPECT_EQ(probe.out, "COM3 ZARN V3.07\n");
+}
+
+TEST_F(ZarnctlAgainstZarnsim, WrittenValuesAndTextsAreReadBack) {
+    start();
+    EXPECT_EQ(ctl({"--port", device(), "set", "40", "2"}).status, 0);
+    EXPECT_EQ(ctl({"--port", device(), "set-text", "11", "BENCH 4"}).status, 0);
+    RunResult r = ctl({"--port", device(), "get", "40", "11", "2"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "40=2\n11=BENCH 4\n2=ZARN V3.07\n");
+}
+
+TEST_F(ZarnctlAgainstZarnsim, ARawFrameShowsTheReplyBytes) {
+    start();
+    RunResult r = ctl({"--port", device(), "raw", "31", "00", "15", "31"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "30 00 4B 30\n");  // variable 21, the pump size: 75 cc
+}
+
+TEST_F(ZarnctlAgainstZarnsim, AControllerThatHangsUpDuringABulkReadFailsClearly) {
+    start({"--hang-up-after", "25"});
+    RunResult r = ctl({"--port", device(), "read-all"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("COMMUNICATION LOST: the serial port " + device() + " went away"), std::string::npos)
+        << r.err;
+    EXPECT_LT(r.seconds, 10);
+}
+
+TEST(Zarnctl, APortThatDoesNotExistFailsWithAMessage) {
+    RunResult r = run_program({zarnctl(), "--port", "/dev/zarn-no-such-port", "get", "2"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("No serial port could be opened: /dev/zarn-no-such-port"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("CONTROLLER NOT FOUND"), std::string::npos);
+}
+
+TEST(Zarnctl, AMissingDefinitionFileIsFatal) {
+    TempDir empty;
+    RunResult r = run_program({zarnctl(), "--sim", "--home", empty.path().string(), "get", "2"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("FATAL ERROR: Variiable defintion file was not found"), std::string::npos) << r.err;
+}
+
+TEST(Zarnctl, WrongUsageExitsWithTwo) {
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {zarnctl()}, {zarnctl(), "get"}, {zarnctl(), "--sim", "raw", "GG"}, {zarnctl(), "--sim", "get", "9000"}}) {
+        EXPECT_EQ(run_program(args).status, 2) << args.back();
+    }
+}
+
+}  // namespace
+}  // namespace zarn::test
