@@ -28,7 +28,7 @@ struct SimFaults {
 
 // Applies SimFaults to the controller's replies and frames.
 class FaultInjector {
-  public:
+public:
     FaultInjector(SimFaults& faults, std::uint32_t seed) : faults_(faults), random_(seed) {}
 
     // Spoils or delays a reply; false when it is lost. `delay` receives the extra seconds.
@@ -36,7 +36,7 @@ class FaultInjector {
     // True when the frame just received is the one to hang up on.
     bool hang_up_on_frame();
 
-  private:
+private:
     bool lose_reply();
 
     SimFaults& faults_;

@@ -24,14 +24,14 @@ struct Frame {
 // starts, so a window that does not look like a frame loses its first byte until one does;
 // a pause longer than kFrameGap means the host gave up on a frame, so its bytes go.
 class FrameWindow {
-  public:
+public:
     static constexpr double kFrameGap = 0.5;
 
     // Takes one byte that has arrived at `at`; returns the frame it completes, if any.
     std::optional<Frame> push(std::uint8_t byte, double at);
     void clear() { size_ = 0; }
 
-  private:
+private:
     FrameBytes window_{};
     int size_ = 0;
     double last_at_ = 0.0;

@@ -13,7 +13,7 @@ using Reply = std::vector<std::uint8_t>;
 // to its handlers in turn; the first to take it answers, and a frame nobody takes goes
 // unanswered, as the controller does with a variable it does not have.
 class FrameHandler {
-  public:
+public:
     virtual ~FrameHandler() = default;
     // True when the frame is this handler's; its answer, if any, goes into `reply`.
     // `now` is when the frame's last byte arrived.

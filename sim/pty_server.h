@@ -11,7 +11,7 @@ namespace zarn::sim {
 // would a serial port. One slave descriptor stays open here so the master never sees a
 // hang-up between the host's sessions.
 class PtyServer {
-  public:
+public:
     explicit PtyServer(Simulator& simulator) : simulator_(simulator) {}
     ~PtyServer();
     PtyServer(const PtyServer&) = delete;
@@ -25,7 +25,7 @@ class PtyServer {
     // Serves until `stop` is set or the simulator hangs up; the exit status of the program.
     int serve(const volatile std::sig_atomic_t& stop);
 
-  private:
+private:
     double now() const;
     // The host sets the line speed on its own descriptor of the same terminal; a change is
     // the simulator's cue that the host reopened at another rate.

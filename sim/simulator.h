@@ -20,7 +20,7 @@ namespace zarn::sim {
 // they carry: it has no thread and never sleeps, so on a VirtualClock a session costs nothing,
 // and with the same seed and the same calls it always answers the same.
 class Simulator : public LoopbackPeer {
-  public:
+public:
     explicit Simulator(SimConfig config);
     ~Simulator() override;
     Simulator(const Simulator&) = delete;
@@ -51,7 +51,7 @@ class Simulator : public LoopbackPeer {
     void set_value(int number, int value) { variables_.set_value(number, value); }
     void set_text(int number, std::string text) { variables_.set_text(number, std::move(text)); }
 
-  private:
+private:
     void load_variables();
     void record(const Frame& frame);
     void answer(const Frame& frame, double arrived);

@@ -12,7 +12,7 @@ namespace zarn::sim {
 // ACK, and the read, value and write frames of numeric and text variables, including the
 // store of all variables to non-volatile memory on a bare write of variable 70.
 class VariableProtocol : public FrameHandler {
-  public:
+public:
     static constexpr int kStoreVariable = 70;
 
     // An empty path keeps stores in memory only (they are still counted).
@@ -20,7 +20,7 @@ class VariableProtocol : public FrameHandler {
 
     bool handle(const Frame& frame, double now, Reply& reply) override;
 
-  private:
+private:
     bool read(int number, Reply& reply) const;
     void write(int number);
 

@@ -9,7 +9,7 @@ namespace zarn::sim {
 // The controller's variables: which numbers exist, which of them hold a text, and what each
 // holds now. Numbers are 16-bit registers on the controller, so every value is kept in 0..65535.
 class VariableStore {
-  public:
+public:
     static constexpr int kMaxNumber = 8195;
 
     void define_number(int number);
@@ -32,7 +32,7 @@ class VariableStore {
     void for_each(
         const std::function<void(int number, bool is_text, int value, const std::string& text)>& visit) const;
 
-  private:
+private:
     struct Entry {
         bool is_text = false;
         int value = 0;

@@ -13,7 +13,7 @@ namespace zarn::sim {
 // 10 bits at the baud rate in each direction and the line carries one byte at a time;
 // unpaced, bytes take no time at all.
 class Wire {
-  public:
+public:
     Wire(int baud, bool paced);
 
     double byte_time() const { return byte_time_; }
@@ -27,7 +27,7 @@ class Wire {
     void take();
     void clear_outgoing() { outgoing_.clear(); }
 
-  private:
+private:
     bool paced_;
     double byte_time_;
     double incoming_free_at_;

@@ -20,8 +20,9 @@ System::System(UserInterface& ui_, Clock& clock_, PortOpener opener, std::filesy
 bool System::load_definitions() {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(variables.canvars_filename, ec)) {
-        ui.message_box("FATAL ERROR", strformat("Variiable defintion file was not found\n%s\n\nZARN GUI cannot run",
-                                                variables.canvars_filename.string().c_str()));
+        ui.message_box("FATAL ERROR",
+                       strformat("Variiable defintion file was not found\n%s\n\nZARN GUI cannot run",
+                                 variables.canvars_filename.string().c_str()));
         program_running = 0;
         return false;
     }

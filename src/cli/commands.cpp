@@ -28,7 +28,8 @@ bool connect(CommandContext& c) {
     for (int port = 1; port <= SerialLink::kMaxPort; ++port) any_port = any_port || s.link.portarray[port];
     // The search has already said "CONTROLLER NOT FOUND"; say why when no port opened at all.
     if (!any_port)
-        c.err << "No serial port could be opened" << (c.port_device.empty() ? "" : ": " + c.port_device) << "\n";
+        c.err << "No serial port could be opened" << (c.port_device.empty() ? "" : ": " + c.port_device)
+              << "\n";
     return false;
 }
 
@@ -132,7 +133,8 @@ int cmd_read_all(CommandContext& c) {
 
 int parse_hex_byte(const std::string& text) {
     std::string digits = text;
-    if (digits.size() > 2 && digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X')) digits = digits.substr(2);
+    if (digits.size() > 2 && digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X'))
+        digits = digits.substr(2);
     if (digits.empty() || digits.size() > 2) return -1;
     for (char& ch : digits) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
     if (!ishex(digits)) return -1;

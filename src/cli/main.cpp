@@ -1,6 +1,6 @@
 // zarnctl: the command-line tool for scripted service and production work.
-#include <QCoreApplication>
 #include <CLI/CLI.hpp>
+#include <QCoreApplication>
 #include <cstdlib>
 #include <iostream>
 #include <memory>
@@ -41,7 +41,8 @@ int main(int argc, char** argv) {
     auto* set_text_cmd = cli.add_subcommand("set-text", "write a text variable");
     set_text_cmd->add_option("N", text_number)->required();
     set_text_cmd->add_option("TEXT", text_value)->required();
-    auto* store_cmd = cli.add_subcommand("store", "store the settings in the controller's non-volatile memory");
+    auto* store_cmd =
+        cli.add_subcommand("store", "store the settings in the controller's non-volatile memory");
     auto* read_all_cmd = cli.add_subcommand("read-all", "read all settings");
     std::vector<std::string> raw_bytes;
     auto* raw_cmd = cli.add_subcommand("raw", "send one frame of hexadecimal bytes and print the reply");
@@ -58,7 +59,8 @@ int main(int argc, char** argv) {
         return cli::kExitUsage;
     }
 
-    const std::filesystem::path program_dir = home.empty() ? find_program_dir(argv[0]) : std::filesystem::path(home);
+    const std::filesystem::path program_dir =
+        home.empty() ? find_program_dir(argv[0]) : std::filesystem::path(home);
     RealClock clock;
     TerminalUi ui(std::cerr, std::cin, stdin_is_terminal(), stderr_is_terminal());
     PortSetup setup(clock, program_dir);

@@ -54,8 +54,9 @@ int Connection::open_and_connect32() {
     }
     std::string message;
     if (found) {
-        ui_.append_line(ctrl(diagcomPanel, diagcom::connection_log),
-                        strformat("Connected at %s %s", clock_.get_date_now().c_str(), clock_.get_time_now().c_str()));
+        ui_.append_line(
+            ctrl(diagcomPanel, diagcom::connection_log),
+            strformat("Connected at %s %s", clock_.get_date_now().c_str(), clock_.get_time_now().c_str()));
     } else {
         link_.comport = 0;
         message = "CONTROLLER NOT FOUND";

@@ -108,7 +108,8 @@ int SerialLink::comwritebuf(const IntBuffer& buffer) {
         if (settings.wait_output_empty && p) {
             int polls = 0;
             ui_.set_value(ctrl(varlistPanel, varlist::queue_wait_lamp), 1);
-            while (p->output_queue_length() > 0) ui_.set_value(ctrl(varlistPanel, varlist::queue_wait_count), ++polls);
+            while (p->output_queue_length() > 0)
+                ui_.set_value(ctrl(varlistPanel, varlist::queue_wait_count), ++polls);
             ui_.set_value(ctrl(varlistPanel, varlist::queue_wait_lamp), 0);
         }
         if (!reading_atod_data) {
@@ -155,8 +156,9 @@ int SerialLink::comread(int count, IntBuffer& buffer) {
         }
         if (step > 1) clock_.delay(0.01);
         if (step != 0 && more &&
-            !ui_.yes_no("READING DATA", strformat("read %d bytes\nCurrent byte:hex=%x dec=%d char='%c'\nContinue?", n,
-                                                  byte, byte, byte)))
+            !ui_.yes_no("READING DATA",
+                        strformat("read %d bytes\nCurrent byte:hex=%x dec=%d char='%c'\nContinue?", n, byte,
+                                  byte, byte)))
             break;
         if (!more) break;
     }

@@ -20,7 +20,7 @@ struct LinkSettings {
     bool confirm_each_byte = false;
     double byte_delay = 0.0;  // seconds after every byte sent
     bool wait_output_empty = false;
-    int read_step = 0;         // 0 off, 1 confirm each byte read, 2+ also wait 0.01 s per byte
+    int read_step = 0;  // 0 off, 1 confirm each byte read, 2+ also wait 0.01 s per byte
     // Seconds after each character of a text write. The next frame starts by
     // discarding unsent output, so a character needs time to leave the port;
     // the same 0.02 s that follows any value frame.

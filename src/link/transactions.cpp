@@ -31,7 +31,6 @@ void Transactions::history_append(const std::string& line) {
 }
 
 void Transactions::send_read_command(int number) {
-    link_.flush_queues();
     if (!port_is_open()) return;
     link_.comwritebuf(read_frame(number));
     clock_.delay(kAfterAddressFrame);

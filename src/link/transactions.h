@@ -16,7 +16,8 @@ namespace zarn {
 // texts, store the settings and read them all. Writes are fire-and-forget.
 class Transactions {
 public:
-    Transactions(SerialLink& link, VariableTable& variables, UserInterface& ui, Clock& clock, Messages& messages);
+    Transactions(SerialLink& link, VariableTable& variables, UserInterface& ui, Clock& clock,
+                 Messages& messages);
 
     void send_read_command(int number);
     void send_write_command(int number);

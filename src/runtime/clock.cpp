@@ -56,17 +56,15 @@ std::tm to_local(std::time_t t) {
 // scheduler tick, so the last stretch is spent yielding until the deadline.
 void RealClock::delay(double seconds) {
     if (seconds <= 0) return;
-    const auto deadline = Steady::now() + std::chrono::duration_cast<Steady::duration>(
-                                              std::chrono::duration<double>(seconds));
+    const auto deadline =
+        Steady::now() + std::chrono::duration_cast<Steady::duration>(std::chrono::duration<double>(seconds));
     constexpr auto margin = std::chrono::microseconds(1500);
     auto now = Steady::now();
     if (deadline - now > margin) std::this_thread::sleep_until(deadline - margin);
     while (Steady::now() < deadline) std::this_thread::yield();
 }
 
-double RealClock::timer() {
-    return std::chrono::duration<double>(Steady::now() - program_start).count();
-}
+double RealClock::timer() { return std::chrono::duration<double>(Steady::now() - program_start).count(); }
 
 std::tm RealClock::local_time() { return to_local(std::time(nullptr)); }
 

@@ -56,7 +56,9 @@ bool PortMap::set_from_list(std::string_view list, std::string* error) {
         if (!parse_int(key, &port)) port = number_from_name(key);
         std::string_view device = eq == std::string_view::npos ? "" : trim(entry.substr(eq + 1));
         if (port < 1 || port > kMaxPort || device.empty()) {
-            if (error) *error = "Bad port entry \"" + std::string(entry) + "\": expected N=DEVICE with N from 1 to 32";
+            if (error)
+                *error =
+                    "Bad port entry \"" + std::string(entry) + "\": expected N=DEVICE with N from 1 to 32";
             return false;
         }
         parsed[port] = std::string(device);

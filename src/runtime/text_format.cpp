@@ -120,7 +120,8 @@ int scan_fields(std::string_view in, std::string_view fmt, const ScanTarget* tar
                 ok = read_real(in, pos, static_cast<double*>(out));
                 break;
             case Field::Text:
-                ok = read_text(in, pos, text_terminator(fmt, mods_start, mods_end), static_cast<std::string*>(out));
+                ok = read_text(in, pos, text_terminator(fmt, mods_start, mods_end),
+                               static_cast<std::string*>(out));
                 break;
             case Field::Bad:
                 break;

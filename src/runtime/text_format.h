@@ -69,7 +69,7 @@ template <class... Args>
 struct ScanFormat {
     std::string_view text;
     template <class S>
-        requires std::is_convertible_v<const S&, std::string_view>
+    requires std::is_convertible_v<const S&, std::string_view>
     consteval ScanFormat(const S& s) : text(s) {
         if (!scan_detail::matches<Args...>(text)) throw "scan format does not fit the argument types";
     }
@@ -88,7 +88,8 @@ int scan_fields(std::string_view input, std::string_view format, const ScanTarge
 // their values.
 template <class... Args>
 int scan(std::string_view input, std::type_identity_t<ScanFormat<Args...>> format, Args&... out) {
-    const ScanTarget targets[] = {{scan_detail::field_of<Args>(), &out}..., {scan_detail::Field::Bad, nullptr}};
+    const ScanTarget targets[] = {{scan_detail::field_of<Args>(), &out}...,
+                                  {scan_detail::Field::Bad, nullptr}};
     return scan_fields(input, format.text, targets, static_cast<int>(sizeof...(Args)));
 }
 

@@ -9,11 +9,11 @@ namespace zarn {
 enum Panel : int {
     mainPanel = 1,
     progPanel,
-    varlistPanel,   // engineer command panel
-    devPanel,       // engineer panel
-    toolPanel,      // user tool panel
-    comtoolPanel,   // communication tool panel
-    diagcomPanel,   // communication diagnostics panel
+    varlistPanel,  // engineer command panel
+    devPanel,      // engineer panel
+    toolPanel,     // user tool panel
+    comtoolPanel,  // communication tool panel
+    diagcomPanel,  // communication diagnostics panel
     pcbtestPanel,
     ptselectPanel,  // production-test selection panel
     kPanelCount

@@ -38,7 +38,8 @@ public:
     int confirm_timed(const std::string& title, const std::string& message, int buttons, int seconds,
                       bool show_count) override;
     int four_buttons(const std::string& title, const std::string& message, const std::string& label1,
-                     const std::string& label2, const std::string& label3, const std::string& label4) override;
+                     const std::string& label2, const std::string& label3,
+                     const std::string& label4) override;
     std::optional<std::string> enter_text(const std::string& title, const std::string& prompt,
                                           const std::string& initial, int max_length) override;
     bool yes_no(const std::string& title, const std::string& message) override;
@@ -56,7 +57,9 @@ public:
         items[{c.panel, c.control}] = i;
     }
     void insert_line_top(ControlRef c, const std::string& t) override;
-    void append_line(ControlRef c, const std::string& t) override { lines[{c.panel, c.control}].push_back(t); }
+    void append_line(ControlRef c, const std::string& t) override {
+        lines[{c.panel, c.control}].push_back(t);
+    }
 
     std::string text_of(ControlRef c) const;
     // True when some log line contains the text.

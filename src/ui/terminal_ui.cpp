@@ -40,8 +40,8 @@ void TerminalUi::show_message_panel(const MessagePanelState& state) {
         if (progress_bar_) {
             constexpr int kWidth = 30;
             const int filled = state.percent * kWidth / 100;
-            err_ << "\r" << text << " [" << std::string(filled, '#') << std::string(kWidth - filled, ' ') << "] "
-                 << state.percent << "%" << std::flush;
+            err_ << "\r" << text << " [" << std::string(filled, '#') << std::string(kWidth - filled, ' ')
+                 << "] " << state.percent << "%" << std::flush;
             bar_open_ = true;
         } else if (state.percent / 10 != last_percent_ / 10 || last_percent_ < 0) {
             err_ << state.percent << "%\n";
@@ -52,7 +52,8 @@ void TerminalUi::show_message_panel(const MessagePanelState& state) {
     err_.flush();
 }
 
-int TerminalUi::ask(const std::string& title, const std::string& message, const std::string* labels, int count) {
+int TerminalUi::ask(const std::string& title, const std::string& message, const std::string* labels,
+                    int count) {
     end_bar();
     err_ << (title.empty() ? "" : title + ": ") << one_line(message) << "\n";
     if (!interactive_) {
@@ -80,7 +81,8 @@ int TerminalUi::confirm_timed(const std::string& title, const std::string& messa
 }
 
 int TerminalUi::four_buttons(const std::string& title, const std::string& message, const std::string& label1,
-                             const std::string& label2, const std::string& label3, const std::string& label4) {
+                             const std::string& label2, const std::string& label3,
+                             const std::string& label4) {
     const std::string labels[] = {label1, label2, label3, label4};
     return ask(title, message, labels, label4.empty() ? 3 : 4);
 }

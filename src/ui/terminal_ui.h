@@ -23,7 +23,8 @@ public:
     int confirm_timed(const std::string& title, const std::string& message, int buttons, int seconds,
                       bool show_count) override;
     int four_buttons(const std::string& title, const std::string& message, const std::string& label1,
-                     const std::string& label2, const std::string& label3, const std::string& label4) override;
+                     const std::string& label2, const std::string& label3,
+                     const std::string& label4) override;
     std::optional<std::string> enter_text(const std::string& title, const std::string& prompt,
                                           const std::string& initial, int max_length) override;
     bool yes_no(const std::string& title, const std::string& message) override;

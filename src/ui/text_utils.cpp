@@ -29,7 +29,8 @@ int copy_into_string(size_t position, std::string& target, std::string_view sour
 void ltrim_spaces(std::string& text) { text.erase(0, text.find_first_not_of(' ')); }
 
 void replace_13_space(std::string& text) {
-    std::replace_if(text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+    std::replace_if(
+        text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
 }
 
 std::string copy_replace_char(std::string_view source, char old_char, char new_char) {
@@ -68,12 +69,13 @@ void stripchar_end(std::string& text) {
 bool streq(std::string_view a, std::string_view b) { return a == b; }
 
 bool streq_ul(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return lower(x) == lower(y);
-           });
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return lower(x) == lower(y); });
 }
 
-bool strfind(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
+bool strfind(std::string_view text, std::string_view part) {
+    return text.find(part) != std::string_view::npos;
+}
 
 bool strfind_ul(std::string_view text, std::string_view part) { return strpos_ul(text, part) > 0; }
 

@@ -43,7 +43,8 @@ public:
                               bool show_count) = 0;
     // 1 to 4 for the button pressed; an empty fourth label shows three buttons.
     virtual int four_buttons(const std::string& title, const std::string& message, const std::string& label1,
-                             const std::string& label2, const std::string& label3, const std::string& label4) = 0;
+                             const std::string& label2, const std::string& label3,
+                             const std::string& label4) = 0;
     // The entered text on OK, nothing on Cancel.
     virtual std::optional<std::string> enter_text(const std::string& title, const std::string& prompt,
                                                   const std::string& initial, int max_length) = 0;

@@ -50,7 +50,8 @@ void VariableTable::init_variables() {
 void VariableTable::load_variables_from_file(const std::filesystem::path& path) {
     LineReader reader(path);
     if (!reader.is_open()) {
-        if (ui_.yes_no("SYSTEM ERROR", strformat("CANNOT OPEN FILE:%s\nEND PROGRAM NOW?", path.string().c_str())) &&
+        if (ui_.yes_no("SYSTEM ERROR",
+                       strformat("CANNOT OPEN FILE:%s\nEND PROGRAM NOW?", path.string().c_str())) &&
             request_exit)
             request_exit();
         return;
@@ -109,8 +110,9 @@ void VariableTable::apply_definition_lines(const std::vector<std::string>& lines
         int number = 0, kind = 0, view_level = 0, min_value = 0, max_value = 0, default_value = 0;
         int tuning_mode = 0, user_setting = 0, scale_type = 0;
         std::string name, short_name;
-        int fields = scan(lines[i], "%d,%s[t44],%s[t44],%d,%d,%d,%d,%d,%d,%d,%d", number, name, short_name, kind,
-                          view_level, min_value, max_value, default_value, tuning_mode, user_setting, scale_type);
+        int fields =
+            scan(lines[i], "%d,%s[t44],%s[t44],%d,%d,%d,%d,%d,%d,%d,%d", number, name, short_name, kind,
+                 view_level, min_value, max_value, default_value, tuning_mode, user_setting, scale_type);
         if (fields < 11) {
             fail(i, "not a variable definition");
             continue;
@@ -137,11 +139,12 @@ void VariableTable::apply_definition_lines(const std::vector<std::string>& lines
             break;
         }
         std::string unit0, unit1;
-        int precision = 0, eng_min0 = 0, eng_max0 = 0, eng_min1 = 0, eng_max1 = 0, count_min = 0, count_max = 0;
+        int precision = 0, eng_min0 = 0, eng_max0 = 0, eng_min1 = 0, eng_max1 = 0, count_min = 0,
+            count_max = 0;
         int alt_eng_min = 0, alt_eng_max = 0, alt_count_min = 0, alt_count_max = 0, alt_var = 0;
-        fields = scan(lines[i], "%s[t44],%s[t44],%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d", unit0, unit1, precision,
-                      eng_min0, eng_max0, eng_min1, eng_max1, count_min, count_max, alt_eng_min, alt_eng_max,
-                      alt_count_min, alt_count_max, alt_var);
+        fields = scan(lines[i], "%s[t44],%s[t44],%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d", unit0, unit1,
+                      precision, eng_min0, eng_max0, eng_min1, eng_max1, count_min, count_max, alt_eng_min,
+                      alt_eng_max, alt_count_min, alt_count_max, alt_var);
         if (fields != 14) {
             fail(i, "not a scale line");
             continue;

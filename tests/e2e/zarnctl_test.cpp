@@ -73,7 +73,8 @@ TEST_F(ZarnctlAgainstZarnsim, AControllerThatHangsUpDuringABulkReadFailsClearly)
 TEST(Zarnctl, APortThatDoesNotExistFailsWithAMessage) {
     RunResult r = run_program({zarnctl(), "--port", "/dev/zarn-no-such-port", "get", "2"});
     EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.err.find("No serial port could be opened: /dev/zarn-no-such-port"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("No serial port could be opened: /dev/zarn-no-such-port"), std::string::npos)
+        << r.err;
     EXPECT_NE(r.err.find("CONTROLLER NOT FOUND"), std::string::npos);
 }
 
@@ -85,8 +86,11 @@ TEST(Zarnctl, AMissingDefinitionFileIsFatal) {
 }
 
 TEST(Zarnctl, WrongUsageExitsWithTwo) {
-    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-             {zarnctl()}, {zarnctl(), "get"}, {zarnctl(), "--sim", "raw", "GG"}, {zarnctl(), "--sim", "get", "9000"}}) {
+    for (const std::vector<std::string>& args :
+         std::vector<std::vector<std::string>>{{zarnctl()},
+                                               {zarnctl(), "get"},
+                                               {zarnctl(), "--sim", "raw", "GG"},
+                                               {zarnctl(), "--sim", "get", "9000"}}) {
         EXPECT_EQ(run_program(args).status, 2) << args.back();
     }
 }

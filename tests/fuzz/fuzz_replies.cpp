@@ -58,7 +58,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static zarn::VariableTable vars = [] {
         zarn::VariableTable table(table_ui, clock_for_table());
         const char* defs =
-            "2,Version,version,3,0,0,40,0,0,0,0\n20,Mode,mode,2,0,1,48,1,0,0,0\n27,Over,over,2,0,0,1,0,0,0,0\n"
+            "2,Version,version,3,0,0,40,0,0,0,0\n20,Mode,mode,2,0,1,48,1,0,0,0\n27,Over,over,2,0,0,1,0,0,0,"
+            "0\n"
             "41,Disp,disp,5,0,100,4000,4000,0,1,1\n%,%,1,0,100,0,100,100,4000,-100,100,100,4000,27\n";
         zarn::LineReader reader{std::string_view(defs)};
         table.load_variables(reader, "fuzz");

@@ -44,7 +44,8 @@ int exit_status(int raw) { return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1; }
 
 }  // namespace
 
-RunResult run_program(const std::vector<std::string>& argv, const std::vector<std::string>& env, double timeout) {
+RunResult run_program(const std::vector<std::string>& argv, const std::vector<std::string>& env,
+                      double timeout) {
     RunResult result;
     int out[2], err[2];
     if (pipe(out) != 0 || pipe(err) != 0) return result;

@@ -1,6 +1,7 @@
+#include "runtime/line_reader.h"
+
 #include <gtest/gtest.h>
 
-#include "runtime/line_reader.h"
 #include "support/test_support.h"
 
 namespace zarn::test {
@@ -22,7 +23,9 @@ TEST(LineReader, CarriageReturnLineFeedOrEitherAloneEndsALine) {
 }
 
 TEST(LineReader, OnlyPrintableCharactersEnterALine) {
-    EXPECT_EQ(read_all(std::string("a\tb\x01\x7F\xC3\xA9" "c\n")), (std::vector<std::string>{"abc"}));
+    EXPECT_EQ(read_all(std::string("a\tb\x01\x7F\xC3\xA9"
+                                   "c\n")),
+              (std::vector<std::string>{"abc"}));
 }
 
 TEST(LineReader, ALongLineIsCutAfter253BytesAndTheRestIsTheNextLine) {
@@ -43,7 +46,8 @@ TEST(LineReader, DroppedBytesCountTowardsTheLineLength) {
 }
 
 TEST(LineReader, ALineOfExactly253BytesIsOneLine) {
-    EXPECT_EQ(read_all(std::string(253, 'y') + "\r\nz\r\n"), (std::vector<std::string>{std::string(253, 'y'), "z"}));
+    EXPECT_EQ(read_all(std::string(253, 'y') + "\r\nz\r\n"),
+              (std::vector<std::string>{std::string(253, 'y'), "z"}));
 }
 
 TEST(LineReader, TheLastLineNeedsNoLineEnd) {

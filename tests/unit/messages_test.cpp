@@ -1,7 +1,8 @@
+#include "ui/messages.h"
+
 #include <gtest/gtest.h>
 
 #include "runtime/clock.h"
-#include "ui/messages.h"
 #include "ui/scripted_ui.h"
 
 namespace zarn {

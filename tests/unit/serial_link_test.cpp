@@ -163,8 +163,10 @@ TEST(ByteText, TwoByteEncodingAndHexTexts) {
 
 TEST(Frames, ReadAndWriteFramesOfCommand84) {
     IntBuffer read = read_frame(84), write = write_frame(84);
-    EXPECT_EQ((std::vector<int>(read.begin(), read.begin() + 5)), (std::vector<int>{0x31, 0x00, 0x54, 0x31, -1}));
-    EXPECT_EQ((std::vector<int>(write.begin(), write.begin() + 5)), (std::vector<int>{0x31, 0x80, 0x54, 0x31, -1}));
+    EXPECT_EQ((std::vector<int>(read.begin(), read.begin() + 5)),
+              (std::vector<int>{0x31, 0x00, 0x54, 0x31, -1}));
+    EXPECT_EQ((std::vector<int>(write.begin(), write.begin() + 5)),
+              (std::vector<int>{0x31, 0x80, 0x54, 0x31, -1}));
 }
 
 }  // namespace

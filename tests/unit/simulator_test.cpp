@@ -55,7 +55,7 @@ const Bytes kAck = {6, 6, 6, 6};
 Bytes text_bytes(const std::string& text) { return Bytes(text.begin(), text.end()); }
 
 class SimulatorTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         write_file(dir / "canvars.csv", kDefinitions);
         write_file(dir / "FWX-00017-P", kFactoryDefaults);

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "runtime/text_format.h"
+
+#include <gtest/gtest.h>
 
 namespace zarn {
 namespace {

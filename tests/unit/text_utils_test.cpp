@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "ui/text_utils.h"
+
+#include <gtest/gtest.h>
 
 namespace zarn {
 namespace {
@@ -18,14 +18,9 @@ TEST(TextUtils, TrimmingAndStripping) {
         std::string in, out;
     };
     const Case cases[] = {
-        {ltrim_spaces, "  a b ", "a b "},
-        {replace_13_space, "a\r\nb", "a  b"},
-        {stripspace, " a b ", "ab"},
-        {stripjunk, "a\x01~|{b", "a{b"},
-        {stripjunk_end, "V1.0\r\n ", "V1.0"},
-        {stripjunk_end, "\r\n", "\r"},
-        {stripchar_end, "123abc", "123"},
-        {stripchar_end, "abc", "a"},
+        {ltrim_spaces, "  a b ", "a b "}, {replace_13_space, "a\r\nb", "a  b"}, {stripspace, " a b ", "ab"},
+        {stripjunk, "a\x01~|{b", "a{b"},  {stripjunk_end, "V1.0\r\n ", "V1.0"}, {stripjunk_end, "\r\n", "\r"},
+        {stripchar_end, "123abc", "123"}, {stripchar_end, "abc", "a"},
     };
     for (const Case& c : cases) {
         std::string text = c.in;

@@ -14,12 +14,16 @@ protected:
     std::vector<Bytes> frames() const {
         std::vector<Bytes> out;
         Bytes all = port->written_bytes();
-        for (size_t i = 0; i + 4 <= all.size(); i += 4) out.emplace_back(all.begin() + i, all.begin() + i + 4);
+        for (size_t i = 0; i + 4 <= all.size(); i += 4)
+            out.emplace_back(all.begin() + i, all.begin() + i + 4);
         return out;
     }
-    static Bytes read_of(int n) { return {0x31, static_cast<uint8_t>(n >> 8), static_cast<uint8_t>(n), 0x31}; }
+    static Bytes read_of(int n) {
+        return {0x31, static_cast<uint8_t>(n >> 8), static_cast<uint8_t>(n), 0x31};
+    }
     void answer(int n, int value) {
-        port->replies[read_of(n)] = {0x30, static_cast<uint8_t>(value >> 8), static_cast<uint8_t>(value), 0x30};
+        port->replies[read_of(n)] = {0x30, static_cast<uint8_t>(value >> 8), static_cast<uint8_t>(value),
+                                     0x30};
     }
     void answer_text(int n, const std::string& text) {
         port->replies[read_of(n)] = Bytes(text.begin(), text.end());
@@ -37,7 +41,8 @@ TEST_F(TransactionsTest, ANumericWriteIsAValueFrameThenAfterTwentyMillisecondsTh
 TEST_F(TransactionsTest, ATextWriteIsOneValueFramePerCharacterThenOneWriteFrame) {
     open_port();
     tx.set_variable_string(3, "AB");
-    EXPECT_EQ(frames(), (std::vector<Bytes>{{0x30, 0x00, 0x41, 0x30}, {0x30, 0x00, 0x42, 0x30}, {0x31, 0x80, 0x03, 0x31}}));
+    EXPECT_EQ(frames(), (std::vector<Bytes>{
+                            {0x30, 0x00, 0x41, 0x30}, {0x30, 0x00, 0x42, 0x30}, {0x31, 0x80, 0x03, 0x31}}));
     EXPECT_EQ(vars.find(3)->text, "AB");
     const auto& history = ui.lines[{varlistPanel, varlist::history}];
     ASSERT_EQ(history.size(), 2u);
@@ -176,8 +181,8 @@ TEST_F(TransactionsTest, AnOutOfRangeDisplacementCommandIsReadTwiceThenSetToItsD
     vars.find(27)->value = 1;
     answer(41, 50);
     tx.get_var41_value();
-    EXPECT_EQ(frames(),
-              (std::vector<Bytes>{read_of(41), read_of(41), {0x30, 0x08, 0x02, 0x30}, {0x31, 0x80, 0x29, 0x31}}));
+    EXPECT_EQ(frames(), (std::vector<Bytes>{
+                            read_of(41), read_of(41), {0x30, 0x08, 0x02, 0x30}, {0x31, 0x80, 0x29, 0x31}}));
     EXPECT_EQ(vars.find(41)->value, 2050);
     EXPECT_NEAR((ui.values[{devPanel, dev::command_slider}]), (50 - 2050) / 19.5, 1e-9);
 }

@@ -1,10 +1,11 @@
+#include "variables/variable_table.h"
+
 #include <gtest/gtest.h>
 
 #include "runtime/clock.h"
 #include "support/test_support.h"
 #include "ui/panels.h"
 #include "ui/scripted_ui.h"
-#include "variables/variable_table.h"
 
 namespace zarn::test {
 namespace {
@@ -63,7 +64,8 @@ TEST_F(VariableTableTest, AFileOfCommentsOnlyGivesAnEmptyTableAndNoError) {
 }
 
 TEST_F(VariableTableTest, NumbersUpTo8195AreAcceptedAndLargerOrNegativeOnesAreBadLines) {
-    load({"8195,Last,last,2,0,0,1,0,0,0,0", "8196,Beyond,beyond,2,0,0,1,0,0,0,0", "-1,Negative,neg,2,0,0,1,0,0,0,0"});
+    load({"8195,Last,last,2,0,0,1,0,0,0,0", "8196,Beyond,beyond,2,0,0,1,0,0,0,0",
+          "-1,Negative,neg,2,0,0,1,0,0,0,0"});
     EXPECT_EQ(vars.find(8195)->name, "Last");
     EXPECT_EQ(defined_count(), 1);
     EXPECT_EQ(vars.load_errors().size(), 2u);
@@ -116,7 +118,8 @@ TEST_F(VariableTableTest, LongNamesAreCutToTheirFieldSizes) {
 
 TEST_F(VariableTableTest, MoreLinesThanTheBufferHoldsLeaveTheTableEmpty) {
     std::vector<std::string> lines;
-    for (int i = 0; i <= VariableTable::kFileBufferLines; ++i) lines.push_back("20,Control mode,mode,2,0,1,48,1,0,0,0");
+    for (int i = 0; i <= VariableTable::kFileBufferLines; ++i)
+        lines.push_back("20,Control mode,mode,2,0,1,48,1,0,0,0");
     load(lines);
     EXPECT_TRUE(ui.logged("FILE LOAD ERROR | File size exceeds array size"));
     EXPECT_EQ(defined_count(), 0);

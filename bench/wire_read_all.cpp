@@ -1,0 +1,80 @@
+// Times the bulk read of all settings against zarnsim on a pseudo-terminal,
+// paced at 38400 baud, and prints it beside the protocol limit: the frame and
+// reply bytes on the wire plus the fixed waits of the exchange.
+#include <QCoreApplication>
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+
+#include "app/system.h"
+#include "runtime/clock.h"
+#include "runtime/qt/qt_serial_port.h"
+#include "support/process.h"
+#include "support/test_support.h"
+#include "ui/scripted_ui.h"
+
+using namespace zarn;
+
+namespace {
+
+constexpr double kByteTime = 10.0 / 38400.0;
+
+// Seconds one read of a variable needs at the least: the read frame and its
+// reply on the wire, which overlap the 0.01 s the tool waits after the frame.
+double read_limit(const Variable& v) {
+    const double reply_bytes = v.kind == kind_text ? static_cast<double>(v.text.size()) : 4.0;
+    return std::max((4 + reply_bytes) * kByteTime, 0.01);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const std::filesystem::path bin = std::filesystem::path(argv[0]).parent_path();
+    test::TempDir dir;
+    std::vector<std::string> sim_args = {(bin / "zarnsim").string(), "--state", (dir / "nvram.txt").string()};
+    for (int i = 1; i < argc; ++i) sim_args.push_back(argv[i]);
+    test::BackgroundProgram sim(sim_args);
+    if (sim.first_line().rfind("/dev/", 0) != 0) {
+        std::fprintf(stderr, "zarnsim did not start\n");
+        return 1;
+    }
+
+    RealClock clock;
+    ScriptedUi ui;
+    System system(ui, clock, open_qt_serial_port, bin);
+    system.ports.clear();
+    system.ports.set(1, sim.first_line());
+    if (!system.load_definitions() || !system.connection.open_and_connect32()) {
+        std::fprintf(stderr, "no controller on %s\n", sim.first_line().c_str());
+        return 1;
+    }
+
+    const double start = clock.timer();
+    if (system.tx.read_pump_variables(1) != 1) return 1;
+    const double elapsed = clock.timer() - start;
+
+    int count = 0;
+    double limit = 0;
+    for (int n = 1; n < kVariableCount; ++n) {
+        const Variable& v = *system.variables.find(n);
+        if (!v.defined() || (v.kind != kind_integer && v.kind != kind_text && v.kind != kind_scaled))
+            continue;
+        ++count;
+        limit += read_limit(v) + 0.02;
+    }
+    const Variable& version = *system.variables.find(2);
+    const Variable& command = *system.variables.find(41);
+    // Version read before and after, the three 0.2 s pauses, the displacement
+    // command check with its 0.1 s lead, and the second showing "Complete".
+    const double fixed = 2 * read_limit(version) + 3 * 0.2 + 0.1 + read_limit(command) + 1.0;
+    limit += fixed;
+
+    std::printf("read-all over %s at 38400 baud: %d variables in %.3f s\n", sim.first_line().c_str(), count,
+                elapsed);
+    std::printf("protocol limit %.3f s (%.3f s of it fixed waits): ratio %.3f\n", limit, fixed,
+                elapsed / limit);
+    std::printf("per variable: %.2f ms, limit %.2f ms\n", 1000 * (elapsed - fixed) / count,
+                1000 * (limit - fixed) / count);
+    return 0;
+}
