@@ -58,8 +58,7 @@ int main(int argc, char** argv) {
     double limit = 0;
     for (int n = 1; n < kVariableCount; ++n) {
         const Variable& v = *system.variables.find(n);
-        if (!v.defined() || (v.kind != kind_integer && v.kind != kind_text && v.kind != kind_scaled))
-            continue;
+        if (!v.read_in_bulk()) continue;
         ++count;
         limit += read_limit(v) + 0.02;
     }

@@ -7,14 +7,13 @@
 
 #include "runtime/line_reader.h"
 #include "runtime/text_format.h"
+#include "variables/definition_line.h"
 
 namespace zarn::sim {
 
 namespace {
 
 constexpr int kTextKind = 3;
-
-bool has_scale_line(int scale_type) { return scale_type == 1 || scale_type == 2; }
 
 std::string escape_text(const std::string& text) {
     std::string out;
@@ -64,20 +63,15 @@ bool load_definitions(const std::filesystem::path& path, VariableStore& store) {
         lines.push_back(line);
     }
     for (size_t i = 0; i < lines.size(); ++i) {
-        int number = 0, kind = 0, view_level = 0, min_value = 0, max_value = 0, default_value = 0;
-        int tuning_mode = 0, user_setting = 0, scale_type = 0;
-        std::string name, short_name;
-        int fields =
-            scan(lines[i], "%d,%s[t44],%s[t44],%d,%d,%d,%d,%d,%d,%d,%d", number, name, short_name, kind,
-                 view_level, min_value, max_value, default_value, tuning_mode, user_setting, scale_type);
-        if (fields < 11 || number < 0 || number > VariableStore::kMaxNumber) continue;
-        if (has_scale_line(scale_type)) ++i;
-        if (name.empty() || kind == 0) continue;
-        if (kind == kTextKind) {
-            store.define_text(number);
+        std::optional<DefinitionLine> d = parse_definition_line(lines[i]);
+        if (!d || d->number < 0 || d->number > VariableStore::kMaxNumber) continue;
+        if (d->has_scale_line()) ++i;
+        if (d->name.empty() || d->kind == 0) continue;
+        if (d->kind == kTextKind) {
+            store.define_text(d->number);
         } else {
-            store.define_number(number);
-            store.set_value(number, default_value);
+            store.define_number(d->number);
+            store.set_value(d->number, d->default_value);
         }
     }
     return true;

@@ -124,9 +124,7 @@ int cmd_read_all(CommandContext& c) {
         return kExitFailed;
     }
     for (int n = 1; n < kVariableCount; ++n) {
-        const Variable& v = *c.system.variables.find(n);
-        if (v.defined() && (v.kind == kind_integer || v.kind == kind_text || v.kind == kind_scaled))
-            print_variable(c, n);
+        if (c.system.variables.find(n)->read_in_bulk()) print_variable(c, n);
     }
     return kExitOk;
 }

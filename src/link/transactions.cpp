@@ -179,9 +179,7 @@ int Transactions::read_pump_variables(int all) {
 
     std::vector<int> list;
     for (int n = 1; n < kVariableCount; ++n) {
-        const Variable& v = *vars_.find(n);
-        if (v.defined() && (v.kind == kind_integer || v.kind == kind_text || v.kind == kind_scaled))
-            list.push_back(n);
+        if (vars_.find(n)->read_in_bulk()) list.push_back(n);
     }
     const int total = static_cast<int>(list.size()) + 5;
 

@@ -70,6 +70,10 @@ struct Variable {
     int alt_var = 0;
 
     bool defined() const { return !name.empty(); }
+    // The settings a bulk read fetches from the controller.
+    bool read_in_bulk() const {
+        return defined() && (kind == kind_integer || kind == kind_text || kind == kind_scaled);
+    }
 };
 
 }  // namespace zarn

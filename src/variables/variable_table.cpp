@@ -5,6 +5,7 @@
 #include "runtime/line_reader.h"
 #include "runtime/text_format.h"
 #include "ui/panels.h"
+#include "variables/definition_line.h"
 
 namespace zarn {
 
@@ -107,63 +108,51 @@ void VariableTable::apply_definition_lines(const std::vector<std::string>& lines
         load_errors_.push_back(strformat("line %d: %s: %s", line_numbers[i], why, cut(lines[i], 60).c_str()));
     };
     for (size_t i = 0; i < lines.size(); ++i) {
-        int number = 0, kind = 0, view_level = 0, min_value = 0, max_value = 0, default_value = 0;
-        int tuning_mode = 0, user_setting = 0, scale_type = 0;
-        std::string name, short_name;
-        int fields =
-            scan(lines[i], "%d,%s[t44],%s[t44],%d,%d,%d,%d,%d,%d,%d,%d", number, name, short_name, kind,
-                 view_level, min_value, max_value, default_value, tuning_mode, user_setting, scale_type);
-        if (fields < 11) {
+        std::optional<DefinitionLine> d = parse_definition_line(lines[i]);
+        if (!d) {
             fail(i, "not a variable definition");
             continue;
         }
-        if (!valid_number(number)) {
+        if (!valid_number(d->number)) {
             fail(i, "variable number out of range");
             continue;
         }
-        Variable& v = variable_[number];
-        v.name = cut(name, kMaxName);
-        v.short_name = cut(short_name, kMaxShortName);
-        v.kind = kind;
-        v.view_level = view_level;
-        v.min_value = min_value;
-        v.max_value = max_value;
-        v.default_value = default_value;
-        v.tuning_mode = tuning_mode;
-        v.user_setting = user_setting;
-        v.scale_type = scale_type;
-        if (scale_type != 1 && scale_type != 2) continue;
+        Variable& v = variable_[d->number];
+        v.name = cut(d->name, kMaxName);
+        v.short_name = cut(d->short_name, kMaxShortName);
+        v.kind = d->kind;
+        v.view_level = d->view_level;
+        v.min_value = d->min_value;
+        v.max_value = d->max_value;
+        v.default_value = d->default_value;
+        v.tuning_mode = d->tuning_mode;
+        v.user_setting = d->user_setting;
+        v.scale_type = d->scale_type;
+        if (!d->has_scale_line()) continue;
 
         if (++i >= lines.size()) {
             load_errors_.push_back(strformat("line %d: scale line missing", line_numbers[i - 1]));
             break;
         }
-        std::string unit0, unit1;
-        int precision = 0, eng_min0 = 0, eng_max0 = 0, eng_min1 = 0, eng_max1 = 0, count_min = 0,
-            count_max = 0;
-        int alt_eng_min = 0, alt_eng_max = 0, alt_count_min = 0, alt_count_max = 0, alt_var = 0;
-        fields = scan(lines[i], "%s[t44],%s[t44],%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d", unit0, unit1,
-                      precision, eng_min0, eng_max0, eng_min1, eng_max1, count_min, count_max, alt_eng_min,
-                      alt_eng_max, alt_count_min, alt_count_max, alt_var);
-        if (fields != 14) {
+        std::optional<ScaleLine> scale = parse_scale_line(lines[i]);
+        if (!scale) {
             fail(i, "not a scale line");
             continue;
         }
-        v.unit_name[0] = cut(unit0, kMaxUnitName);
-        v.unit_name[1] = cut(unit1, kMaxUnitName);
-        v.precision = precision;
-        v.eng_min[0] = eng_min0;
-        v.eng_max[0] = eng_max0;
-        v.eng_min[1] = eng_min1;
-        v.eng_max[1] = eng_max1;
-        v.count_min = count_min;
-        v.count_max = count_max;
-        v.alt_eng_min = alt_eng_min;
-        v.alt_eng_max = alt_eng_max;
-        v.alt_count_min = alt_count_min;
-        v.alt_count_max = alt_count_max;
-        v.alt_var = alt_var;
-        if (count_min == count_max) {
+        for (int k = 0; k < 2; ++k) {
+            v.unit_name[k] = cut(scale->unit_name[k], kMaxUnitName);
+            v.eng_min[k] = scale->eng_min[k];
+            v.eng_max[k] = scale->eng_max[k];
+        }
+        v.precision = scale->precision;
+        v.count_min = scale->count_min;
+        v.count_max = scale->count_max;
+        v.alt_eng_min = scale->alt_eng_min;
+        v.alt_eng_max = scale->alt_eng_max;
+        v.alt_count_min = scale->alt_count_min;
+        v.alt_count_max = scale->alt_count_max;
+        v.alt_var = scale->alt_var;
+        if (v.count_min == v.count_max) {
             // No slope can be computed; the variable is shown as its raw count.
             fail(i, "scale counts are equal");
             v.scale_type = 0;

@@ -46,8 +46,7 @@ TEST_F(ControllerSession, ABulkReadBringsEveryListedVariableIntoTheTable) {
     int listed = 0;
     for (int n = 1; n < kVariableCount; ++n) {
         const Variable& v = *system.variables.find(n);
-        if (!v.defined() || (v.kind != kind_integer && v.kind != kind_text && v.kind != kind_scaled))
-            continue;
+        if (!v.read_in_bulk()) continue;
         ++listed;
         ASSERT_TRUE(controller().exists(n)) << n;
         if (v.kind == kind_text) {

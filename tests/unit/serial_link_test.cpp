@@ -146,7 +146,9 @@ TEST(ByteText, TwoByteEncodingAndHexTexts) {
         dechilo_int(c.value, hi, lo);
         EXPECT_EQ(hi, c.hi) << c.value;
         EXPECT_EQ(lo, c.lo) << c.value;
-        if (c.value <= 65535) EXPECT_EQ(dectodec(hi, lo), c.value);
+        if (c.value <= 65535) {
+            EXPECT_EQ(dectodec(hi, lo), c.value);
+        }
     }
     EXPECT_EQ(dectohex2(5), "05");
     EXPECT_EQ(dectohex2(300), "12C");
