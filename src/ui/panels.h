@@ -16,6 +16,10 @@ enum Panel : int {
     diagcomPanel,  // communication diagnostics panel
     pcbtestPanel,
     ptselectPanel,  // production-test selection panel
+    quickPanel,     // quick-settings page
+    qviewPanel,     // quick-view panel
+    specPanel,      // production-test specification panel
+    accessPanel,    // the access-code dialog
     kPanelCount
 };
 
@@ -32,6 +36,25 @@ enum Control : int {
     history,
     status_text,
     variable_list,
+    follow_switch,
+    number,
+    name,
+    value_dec,
+    value_hex,
+    text,
+    unit_name0,
+    unit_name1,
+    scaled0,
+    scaled1,
+    count_min,
+    count_max,
+    eng_min0,
+    eng_max0,
+    eng_min1,
+    eng_max1,
+    slope0,
+    slope1,
+    signed_value,
 };
 }
 
@@ -41,11 +64,54 @@ enum Control : int {
     variable_list,
     scaled_vars_text,
     command_slider,
+    torque_max,
+    number,
+    value,
+    text,
+    unit_name0,
+    unit_name1,
+    scaled0,
+    scaled1,
+    port_number,
 };
 }
 
 namespace tool {
-enum Control : int { version = 1 };
+enum Control : int {
+    version = 1,
+    watch_number,
+    watch_raw,
+    watch_slope1,
+    watch_scaled0,
+    watch_scaled1,
+    access_level,
+    engpanel_flag,
+    startup_mode,
+};
+}
+
+namespace mainp {
+enum Control : int {
+    save_notice = 1,
+    access_ring,
+    port_status,
+    status_lamp,
+    connect_switch,
+    status_line1,
+    status_line2,
+    status_line3,
+    units_ring,
+};
+}
+
+namespace quick {
+enum Control : int { digital_ramp_lamp = 1, pressure_bar, pressure_psi };
+}
+namespace qview {
+enum Control : int { displacement_command = 1 };
+}
+namespace spec {
+enum Control : int { pressure_bar = 1, pressure_psi, unit_text };
 }
 namespace pcbtest {
 enum Control : int { version = 1 };
@@ -54,10 +120,10 @@ namespace ptselect {
 enum Control : int { version = 1 };
 }
 namespace diagcom {
-enum Control : int { port_list = 1, connection_log, error_list };
+enum Control : int { port_list = 1, connection_log, error_list, port, baud, status, data_errors };
 }
 namespace comtool {
-enum Control : int { status_text = 1 };
+enum Control : int { status_text = 1, live_data_switch, strip_data };
 }
 
 inline ControlRef ctrl(Panel panel, int control) { return ControlRef{panel, control}; }

@@ -36,7 +36,8 @@ int ScriptedUi::four_buttons(const std::string& title, const std::string& messag
 std::optional<std::string> ScriptedUi::enter_text(const std::string& title, const std::string& prompt,
                                                   const std::string& initial, int) {
     log.push_back("enter_text: " + title + " | " + prompt);
-    if (text_answers.empty()) return initial;
+    (void)initial;
+    if (text_answers.empty()) return std::nullopt;
     auto a = text_answers.front();
     text_answers.pop_front();
     return a;

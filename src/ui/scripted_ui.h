@@ -17,6 +17,7 @@ public:
     // Answers, taken in order by whichever question comes next: 1/0 for
     // confirm and yes/no, 1..4 for the four-button panel, 0..2 for a timed confirm.
     std::deque<int> answers;
+    // Texts typed into prompts; an empty script cancels.
     std::deque<std::optional<std::string>> text_answers;
     std::deque<std::optional<std::filesystem::path>> file_answers;
     // Given when the script has run out.
@@ -29,6 +30,7 @@ public:
     MessagePanelState panel;
     std::map<std::pair<int, int>, std::string> texts;
     std::map<std::pair<int, int>, double> values;
+    std::map<std::pair<int, int>, bool> dimmed, visible, operable;
     std::map<std::pair<int, int>, std::vector<std::string>> lines;  // newest last
     std::map<std::pair<int, int>, std::vector<std::pair<int, std::string>>> items;
     int process_events_calls = 0;
@@ -53,6 +55,9 @@ public:
     void set_value(ControlRef c, int v) override { values[{c.panel, c.control}] = v; }
     void set_value(ControlRef c, double v) override { values[{c.panel, c.control}] = v; }
     void set_text(ControlRef c, const std::string& t) override { texts[{c.panel, c.control}] = t; }
+    void set_dimmed(ControlRef c, bool d) override { dimmed[{c.panel, c.control}] = d; }
+    void set_visible(ControlRef c, bool v) override { visible[{c.panel, c.control}] = v; }
+    void set_operable(ControlRef c, bool o) override { operable[{c.panel, c.control}] = o; }
     void set_items(ControlRef c, const std::vector<std::pair<int, std::string>>& i) override {
         items[{c.panel, c.control}] = i;
     }

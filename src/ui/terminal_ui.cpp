@@ -100,6 +100,12 @@ std::optional<std::string> TerminalUi::enter_text(const std::string& title, cons
     return line;
 }
 
+std::optional<std::string> TerminalUi::enter_access_code(const std::string& title) {
+    // Nobody can type a code into a pipe: cancel rather than ask again forever.
+    if (!interactive_) return std::nullopt;
+    return enter_text(title, "Enter access code", "", 19);
+}
+
 bool TerminalUi::yes_no(const std::string& title, const std::string& message) {
     const std::string labels[] = {"Yes", "No"};
     return ask(title, message, labels, 2) == 1;

@@ -48,6 +48,10 @@ public:
     // The entered text on OK, nothing on Cancel.
     virtual std::optional<std::string> enter_text(const std::string& title, const std::string& prompt,
                                                   const std::string& initial, int max_length) = 0;
+    // The access-code dialog: the typed code (shown masked), nothing on Cancel.
+    virtual std::optional<std::string> enter_access_code(const std::string& title) {
+        return enter_text(title, "Enter access code", "", 19);
+    }
     // The plain yes/no question: true for yes.
     virtual bool yes_no(const std::string& title, const std::string& message) = 0;
     // A plain message with an OK button.
@@ -68,6 +72,8 @@ public:
     virtual void set_text(ControlRef, const std::string&) {}
     virtual void set_label(ControlRef, const std::string&) {}
     virtual void set_dimmed(ControlRef, bool) {}
+    // An operable control, or one that only displays its value.
+    virtual void set_operable(ControlRef, bool) {}
     virtual void set_visible(ControlRef, bool) {}
     virtual void set_color(ControlRef, int /*rgb*/) {}
     virtual void set_range(ControlRef, double /*min*/, double /*max*/, int /*precision*/) {}

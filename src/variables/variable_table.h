@@ -36,6 +36,18 @@ public:
     // The control mode, variable 20.
     int pump_control_mode() const { return variable_[20].value; }
 
+    // The unit system shown everywhere: 0 bar and Nm, 1 psi and lbf.in.
+    int display_units = 0;
+
+    // The scaled-displacement view of the cam calibration: while it is open
+    // with its adjust switch set, displacement commands are spread over the
+    // span above its offset.
+    struct DisplacementCalibrationView {
+        int user_disp_cal_mode = 0;
+        bool adjust = false;
+        double offset = 0.0;
+    } disp_cal;
+
     std::filesystem::path canvars_filename;
     // Fills default_value from the factory default file; set by the settings subsystem.
     std::function<void()> load_factory_defaults;

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <vector>
+
+#include "ui/user_interface.h"
+#include "variables/variable_table.h"
+
+namespace zarn {
+
+// Shows variables on every control bound to them, in the current unit system.
+class VariableDisplay {
+public:
+    VariableDisplay(VariableTable& vars, UserInterface& ui) : vars_(vars), ui_(ui) {}
+
+    // Shows the variable's value on all its controls except the one the change came from.
+    void update_variable_controls(int number, ControlRef source = {});
+    // Every variable, then whatever depends on all of them (scales, lists, access).
+    void update_all_variable_controls();
+    // Range and precision of the variable's scaled entry controls.
+    void set_variable_scaled_controls_altvar(int number);
+    void init_variable_scaled_controls();
+    // Applies display_units to the fixed pressure controls and every scaled control.
+    void update_display_units();
+    // The store-settings notice of the main panel.
+    void update_savemsg(bool connected, int setttings_changed);
+    // The variable summary of the engineer command panel, when it follows selections.
+    void update_varlist_controls(int number);
+    void update_devvarlist_controls(int number);
+
+    // Run first when a variable is refreshed, for what other subsystems show of it.
+    std::map<int, std::vector<std::function<void(int number)>>> refresh_hooks;
+    // Run after update_all_variable_controls and update_display_units.
+    std::function<void()> after_refresh_all;
+    std::function<void()> after_units_change;
+
+    // The tool panel's watch field: this variable's scaling is shown there.
+    int watch_number = 0;
+    // The engineer command panel's follow switch.
+    bool varlist_follow = true;
+    // Set by the connection: the quick-settings ramp indicator and others need the link.
+    int ZARN_CAN_ctrl = 0;
+
+private:
+    void show_scaled(const Variable& v, ControlRef source);
+    void show_watch(const Variable& v);
+
+    VariableTable& vars_;
+    UserInterface& ui_;
+};
+
+}  // namespace zarn
