@@ -10,7 +10,4 @@ namespace zarn {
 // by ZARNOLVE_HOME, or the folder of the executable.
 std::filesystem::path find_program_dir(const std::filesystem::path& executable);
 
-// Where the program writes its own files when the program folder is read-only.
-std::filesystem::path platform_data_dir();
-
 }  // namespace zarn

@@ -1,5 +1,6 @@
 #include "app/system.h"
 
+#include "runtime/platform_paths.h"
 #include "runtime/text_format.h"
 
 namespace zarn {
@@ -9,12 +10,35 @@ System::System(UserInterface& ui_, Clock& clock_, PortOpener opener, std::filesy
       clock(clock_),
       messages(ui_, clock_),
       variables(ui_, clock_),
+      display(variables, ui_),
+      access(ui_, flags),
       link(ui_, clock_, ports, std::move(opener)),
       tx(link, variables, ui_, clock_, messages),
-      connection(link, tx, ui_, clock_, messages),
+      connection({link, tx, variables, display, access, flags, ui_, clock_, messages}),
+      diagnostics(connection, link, ui_, clock_),
       program_dir(std::move(program_dir_)) {
     variables.canvars_filename = program_dir / "canvars.csv";
-    variables.request_exit = [this] { program_running = 0; };
+    connection.configuration_program = configuration_program_path();
+    wire();
+}
+
+void System::wire() {
+    variables.request_exit = [this] { flags.program_running = 0; };
+    connection.hooks.end_program = [this](int code) {
+        exit_code = code;
+        flags.program_running = 0;
+    };
+    tx.update_variable_controls = [this](int number, ControlRef source) {
+        display.update_variable_controls(number, source);
+    };
+    tx.after_settings_read = [this] { display.update_all_variable_controls(); };
+    tx.apply_access_rules = [this] { access.limit_access(); };
+    access.refresh_link_indicators = [this] { connection.update_com_indicators(); };
+    access.update_display_units = [this] { display.update_display_units(); };
+    access.update_savemsg = [this] {
+        display.update_savemsg(connection.connection_status == connected, tx.setttings_changed);
+    };
+    access.init_passwords();
 }
 
 bool System::load_definitions() {
@@ -23,11 +47,11 @@ bool System::load_definitions() {
         ui.message_box("FATAL ERROR",
                        strformat("Variiable defintion file was not found\n%s\n\nZARN GUI cannot run",
                                  variables.canvars_filename.string().c_str()));
-        program_running = 0;
+        flags.program_running = 0;
         return false;
     }
     variables.init_variables();
-    return program_running != 0;
+    return flags.program_running != 0;
 }
 
 }  // namespace zarn

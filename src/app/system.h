@@ -4,12 +4,16 @@
 #include <string>
 
 #include "link/connection.h"
+#include "link/diagnostics.h"
 #include "link/serial_link.h"
 #include "link/transactions.h"
 #include "runtime/clock.h"
 #include "runtime/port_map.h"
+#include "runtime/program_flags.h"
 #include "ui/messages.h"
 #include "ui/user_interface.h"
+#include "variables/access.h"
+#include "variables/variable_display.h"
 #include "variables/variable_table.h"
 
 namespace zarn {
@@ -26,15 +30,22 @@ public:
 
     UserInterface& ui;
     Clock& clock;
+    ProgramFlags flags;
     Messages messages;
     PortMap ports;
     VariableTable variables;
+    VariableDisplay display;
+    Access access;
     SerialLink link;
     Transactions tx;
     Connection connection;
+    PortDiagnostics diagnostics;
 
     std::filesystem::path program_dir;
-    int program_running = 1;
+    int exit_code = 0;
+
+private:
+    void wire();
 };
 
 }  // namespace zarn

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "app/program_paths.h"
+#include "runtime/platform_paths.h"
 #include "runtime/loopback_port.h"
 #include "runtime/qt/qt_serial_port.h"
 #include "sim/simulator.h"

@@ -1,41 +1,109 @@
 #pragma once
 
+#include <filesystem>
+#include <functional>
 #include <string>
 
 #include "link/serial_link.h"
 #include "link/transactions.h"
 #include "runtime/clock.h"
+#include "runtime/program_flags.h"
 #include "ui/messages.h"
 #include "ui/user_interface.h"
+#include "variables/access.h"
+#include "variables/variable_display.h"
+#include "variables/variable_table.h"
 
 namespace zarn {
 
-// Finding the controller on the ports and checking that it answers.
+// The link's state as the rest of the program sees it.
+enum ConnectionStatus : int { not_connected = 0, connected = 1, connection_lost = 3 };
+
+// Finding the controller on the ports, telling the kinds of controller apart,
+// bringing the settings up to date after connecting, showing the link state,
+// re-establishing a lost link and closing it.
 class Connection {
 public:
-    Connection(SerialLink& link, Transactions& tx, UserInterface& ui, Clock& clock, Messages& messages)
-        : link_(link), tx_(tx), ui_(ui), clock_(clock), msg_(messages) {}
+    struct Services {
+        SerialLink& link;
+        Transactions& tx;
+        VariableTable& vars;
+        VariableDisplay& display;
+        Access& access;
+        ProgramFlags& flags;
+        UserInterface& ui;
+        Clock& clock;
+        Messages& msg;
+    };
+    explicit Connection(Services s) : s_(s) {}
 
-    // Tries every port with default settings and closes it again; marks
-    // portarray and returns the list ("1,3" or "NONE").
     std::string scan_open_ports();
-    // Searches the ports that open, two passes, for a controller answering
-    // the ACK exchange and the version read. 1 when one answered.
     int open_and_connect32();
-    // 1 when the controller on `comport` answers the ACK (twice tried) and reports a version.
     int is_pump_connected();
+    // The port of an older standard controller answering at 9600 baud, or 0.
+    int check_for_stdolve();
+    int read_version_stdolve();
+    void connect_read_variables();
+    int attempt_reconnection();
+    void close_comport();
+    void disconnect_from_pump();
+    // The port-selection panel: the port opened (even when the open failed), or -1.
+    int select_comport(const std::string& title);
+    void update_com_indicators();
+    // Reads the controller model (33) and, unless skipped, the pressure range (34).
+    void check_ZARN_pump(bool skip_range);
+    void connect_sw_action();
+    void selport_click();
+    void comreseterr();
+    void comclearlog();
 
-    int connection_status = 0;  // 0 not connected, 1 connected, 3 lost
+    int connection_status = not_connected;
+    int get_data_on = 0;
+    int test_for_stdolve = 0;
+    int update_strip_data = 0;
+    int changed_connection_status = 0;
+    int connect_sw_clicked = 0;
+    int online_s = 0, online_m = 0, online_h = 0;
+    int ZARN_pump = 0;
+    int KX07_controller = 0;
+    std::filesystem::path configuration_program;
+
+    // What other subsystems do when the link changes.
+    struct Hooks {
+        std::function<void(int cmdval)> load_data_definition;
+        // Control mode 4, 5 or 10: torque scales from the pump size and the quick-view controls.
+        std::function<void()> torque_mode_setup;
+        std::function<void()> controller_kind_changed;
+        std::function<void()> after_init_variables;
+        std::function<void()> set_zarn_model_ring;
+        std::function<void()> clear_strip_chart;
+        std::function<void()> show_production_panel;
+        std::function<void()> reset_system_status;
+        std::function<void()> stop_data_logging;
+        std::function<void(bool connected)> dim_ramp_controls;
+        std::function<std::string(const std::string&)> settings_file_message;
+        // Starts a program directly (never through a shell); false when it could not.
+        std::function<bool(const std::filesystem::path&)> launch_program;
+        std::function<void(int code)> end_program;
+    } hooks;
+    // Controls that need a link, dimmed without one.
+    std::vector<ControlRef> online_controls;
 
     static constexpr double kProbeTimeout = 0.5;
     static constexpr double kAnsweredTimeout = 0.2;
+    static constexpr double kConnectedTimeout = 0.1;
+    static constexpr double kPowerUpWait = 5.0;
 
 private:
-    SerialLink& link_;
-    Transactions& tx_;
-    UserInterface& ui_;
-    Clock& clock_;
-    Messages& msg_;
+    void hand_off_to_configuration_program();
+    void choose_data_definition(bool with_variants);
+    void log_error(const std::string& line);
+    bool end_requested() const { return s_.flags.program_running == 0; }
+
+    Services s_;
+    int shown_port_ = -1;
+    int shown_status_ = -1;
+    int shown_level_ = -1;
 };
 
 }  // namespace zarn

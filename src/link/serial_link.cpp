@@ -194,6 +194,11 @@ int SerialLink::comreadbytes_stdolve(int count, IntBuffer& buffer) {
     return received == 0 ? 0 : count;
 }
 
+int SerialLink::com_wrt_byte(int byte) {
+    SerialPort* p = port(comport);
+    return p ? p->write_byte(static_cast<std::uint8_t>(byte)) : kSerialError;
+}
+
 int SerialLink::send_ack() {
     comwritebuf(ack_frame());
     IntBuffer reply;

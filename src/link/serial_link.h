@@ -63,6 +63,8 @@ public:
     // bytes into a buffer refilled with -1; 0 when nothing came, else count.
     int comreadbytes_stdolve(int count, IntBuffer& buffer);
     int send_ack();
+    // One byte straight to the port, without the flushes and tracing of a frame.
+    int com_wrt_byte(int byte);
     void flush_queues();
 
     int comport = 0;

@@ -87,6 +87,15 @@ enum Control : int {
     access_level,
     engpanel_flag,
     startup_mode,
+    test_status,
+    test_progress,
+    test_loop,
+    sent_count,
+    received_count,
+    sent_text,
+    received_text,
+    test_start,
+    test_stop,
 };
 }
 

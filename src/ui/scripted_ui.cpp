@@ -73,6 +73,15 @@ std::optional<std::filesystem::path> ScriptedUi::select_folder(const std::string
     return a;
 }
 
+std::optional<UserInterface::PortChoice> ScriptedUi::select_port(const std::string& title,
+                                                                 const std::string& message,
+                                                                 const std::vector<int>& ports) {
+    std::string list;
+    for (int p : ports) list += (list.empty() ? "" : ",") + std::to_string(p);
+    log.push_back("select_port: " + title + " | " + message + " | " + list);
+    return ports.empty() ? std::nullopt : port_choice;
+}
+
 void ScriptedUi::insert_line_top(ControlRef c, const std::string& t) {
     auto& l = lines[{c.panel, c.control}];
     l.push_back(t);  // newest last, whichever end the widget puts it

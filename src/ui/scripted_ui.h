@@ -34,6 +34,10 @@ public:
     std::map<std::pair<int, int>, std::vector<std::string>> lines;  // newest last
     std::map<std::pair<int, int>, std::vector<std::pair<int, std::string>>> items;
     int process_events_calls = 0;
+    // The port-selection panel's answer; nothing means Cancel.
+    std::optional<PortChoice> port_choice;
+    // A stop button is seen pressed after this many looks (negative: never).
+    int stop_after_polls = -1;
 
     void show_message_panel(const MessagePanelState& state) override;
     int confirm(const std::string& title, const std::string& message, int buttons) override;
@@ -50,7 +54,10 @@ public:
     std::optional<std::filesystem::path> select_file(const FileChoice& choice) override;
     std::optional<std::filesystem::path> select_folder(const std::string& title,
                                                        const std::filesystem::path& start) override;
+    std::optional<PortChoice> select_port(const std::string& title, const std::string& message,
+                                          const std::vector<int>& ports) override;
     void process_events() override { ++process_events_calls; }
+    bool stop_pressed(ControlRef) override { return stop_after_polls >= 0 && --stop_after_polls < 0; }
 
     void set_value(ControlRef c, int v) override { values[{c.panel, c.control}] = v; }
     void set_value(ControlRef c, double v) override { values[{c.panel, c.control}] = v; }

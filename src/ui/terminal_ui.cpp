@@ -106,6 +106,21 @@ std::optional<std::string> TerminalUi::enter_access_code(const std::string& titl
     return enter_text(title, "Enter access code", "", 19);
 }
 
+std::optional<UserInterface::PortChoice> TerminalUi::select_port(const std::string& title,
+                                                                 const std::string& message,
+                                                                 const std::vector<int>& ports) {
+    end_bar();
+    err_ << title << ": " << message << "\n";
+    if (ports.empty()) return std::nullopt;
+    if (!interactive_) return PortChoice{ports.front(), 38400};
+    std::vector<std::string> labels;
+    for (int p : ports) labels.push_back("COM" + std::to_string(p));
+    labels.push_back("CANCEL");
+    const int answer = ask(title, message, labels.data(), static_cast<int>(labels.size()));
+    if (answer > static_cast<int>(ports.size())) return std::nullopt;
+    return PortChoice{ports[answer - 1], 38400};
+}
+
 bool TerminalUi::yes_no(const std::string& title, const std::string& message) {
     const std::string labels[] = {"Yes", "No"};
     return ask(title, message, labels, 2) == 1;

@@ -28,6 +28,8 @@ public:
     std::optional<std::string> enter_text(const std::string& title, const std::string& prompt,
                                           const std::string& initial, int max_length) override;
     std::optional<std::string> enter_access_code(const std::string& title) override;
+    std::optional<PortChoice> select_port(const std::string& title, const std::string& message,
+                                          const std::vector<int>& ports) override;
     bool yes_no(const std::string& title, const std::string& message) override;
     void message_box(const std::string& title, const std::string& message) override;
     void show_message_window(const std::string& title, const std::string& text) override;

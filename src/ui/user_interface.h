@@ -62,9 +62,22 @@ public:
     virtual std::optional<std::filesystem::path> select_folder(const std::string& title,
                                                                const std::filesystem::path& start) = 0;
 
+    // The port-selection panel: the ports listed (none: only Cancel works) and
+    // the baud-rate ring. The chosen port with its baud rate, or nothing on Cancel.
+    struct PortChoice {
+        int port = 0;
+        int baud = 38400;
+    };
+    virtual std::optional<PortChoice> select_port(const std::string& title, const std::string& message,
+                                                  const std::vector<int>& ports) = 0;
+
     virtual void set_wait_cursor(bool /*on*/) {}
     // Runs whatever the person did meanwhile (button presses, timers).
     virtual void process_events() {}
+    // Throws away the presses that queued up while a long procedure ran.
+    virtual void discard_pending_events() {}
+    // True when the given stop button was pressed since the last look.
+    virtual bool stop_pressed(ControlRef /*button*/) { return false; }
 
     // --- controls on the panels; a UI without a given control ignores the call
     virtual void set_value(ControlRef, int) {}

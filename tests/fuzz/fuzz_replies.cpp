@@ -69,7 +69,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return std::make_unique<StreamPort>(clock, data, size);
     });
     zarn::Transactions tx(link, vars, ui, clock, messages);
-    zarn::Connection connection(link, tx, ui, clock, messages);
+    zarn::ProgramFlags flags;
+    zarn::VariableDisplay display(vars, ui);
+    zarn::Access access(ui, flags);
+    zarn::Connection connection({link, tx, vars, display, access, flags, ui, clock, messages});
     link.open_com_config(1, 38400);
     link.comport = 1;
     link.set_com_time(0.1);

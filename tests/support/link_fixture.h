@@ -29,7 +29,9 @@ protected:
                    return p;
                }),
           tx(link, vars, ui, clock, messages),
-          connection(link, tx, ui, clock, messages) {
+          display(vars, ui),
+          access(ui, flags),
+          connection({link, tx, vars, display, access, flags, ui, clock, messages}) {
         ports.set(1, "fake");
         vars.canvars_filename = fixture_dir() / "canvars_small.csv";
         vars.init_variables();
@@ -53,6 +55,9 @@ protected:
     VariableTable vars;
     SerialLink link;
     Transactions tx;
+    ProgramFlags flags;
+    VariableDisplay display;
+    Access access;
     Connection connection;
     FakePort* port = nullptr;
 };
