@@ -86,7 +86,7 @@ bool PtyServer::open(std::string& error) {
     }
     ::cfmakeraw(&settings);
     speed_t speed;
-    follow_speed_ = speed_of(simulator_.config().baud, speed);
+    follow_speed_ = speed_of(simulator_.config().line_baud(), speed);
     if (follow_speed_) {
         ::cfsetispeed(&settings, speed);
         ::cfsetospeed(&settings, speed);
@@ -127,17 +127,21 @@ bool PtyServer::write_due_bytes() {
     return true;
 }
 
-int PtyServer::serve(const volatile std::sig_atomic_t& stop) {
+int PtyServer::serve(const volatile std::sig_atomic_t& stop, volatile std::sig_atomic_t& restart) {
     start_ns_ = steady_ns();
     if (follow_speed_) {
         follow_line_speed(now());
     } else {
         PortSettings port;
-        port.baud = simulator_.config().baud;
+        port.baud = simulator_.config().line_baud();
         simulator_.host_opened(port, now());
     }
     std::uint8_t buffer[256];
     while (!stop) {
+        if (restart) {
+            restart = 0;
+            simulator_.power_up(now());
+        }
         const bool terminal_full = !write_due_bytes();
         double wait = kLongestWait;
         if (std::optional<TimedByte> next = simulator_.next_reply(); next && !terminal_full)

@@ -23,7 +23,8 @@ public:
     const std::string& device() const { return device_; }
 
     // Serves until `stop` is set or the simulator hangs up; the exit status of the program.
-    int serve(const volatile std::sig_atomic_t& stop);
+    // Whenever `restart` is set, the controller powers up again and `restart` is cleared.
+    int serve(const volatile std::sig_atomic_t& stop, volatile std::sig_atomic_t& restart);
 
 private:
     double now() const;

@@ -8,24 +8,38 @@ namespace zarn::sim {
 
 // What kind of controller is simulated and how it sits on the wire.
 struct SimConfig {
+    static constexpr int kControllerBaud = 38400;
+    static constexpr int kStandardControllerBaud = 9600;
+
     // Folder holding canvars.csv and the factory default file FWX-00017-P.
     std::filesystem::path program_folder;
-    // Where settings stored on variable 70 are kept across restarts; empty: kept in memory only.
+    // Where settings stored on variable 70 are kept across restarts; empty: kept in memory only,
+    // so they last as long as the Simulator object.
     std::filesystem::path nonvolatile_file;
-    int baud = 38400;
-    // Spend 10 bits per byte at `baud` on the wire in both directions.
+    // The older standard OLVE controller: it answers only the standard-protocol text read.
+    bool standard_controller = false;
+    // 0: the controller's own rate, 9600 for a standard controller, else 38400.
+    int baud = 0;
+    // Spend 10 bits per byte at the line rate on the wire in both directions.
     bool pace = false;
     // Seconds the controller thinks before the first byte of a reply goes out.
     double latency = 0.0;
-    // Sent once, followed by CR LF, when the host first opens the line.
+    // Sent, followed by CR LF, when the host first opens the line; when empty, nothing is sent
+    // then, and a restart (Simulator::power_up) sends the model's own text.
     std::string power_up_text;
     std::uint32_t seed = 1;
     // Variable 33: 1 ZARN, 8 KX07, 2 OLVE. It replaces the factory file's value; a value
-    // stored to non-volatile memory replaces it in turn.
+    // stored to non-volatile memory replaces it in turn unless `keep_model` is set.
     int model = 1;
-    // Used when neither file gives variable 2 or variable 1 a text.
-    std::string version = "ZARN V3.07";
+    bool keep_model = false;
+    // Variable 2 when neither file gives it a text; empty: the model's own version text.
+    std::string version;
     std::string serial_number = "ZS-000123";
+
+    int line_baud() const {
+        if (baud > 0) return baud;
+        return standard_controller ? kStandardControllerBaud : kControllerBaud;
+    }
 };
 
 }  // namespace zarn::sim

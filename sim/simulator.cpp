@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "sim/controller_identity.h"
+#include "sim/standard_protocol.h"
 #include "sim/variable_files.h"
 #include "sim/variable_protocol.h"
 
@@ -18,9 +20,12 @@ constexpr const char* kFactoryDefaultFile = "FWX-00017-P";
 }  // namespace
 
 Simulator::Simulator(SimConfig config)
-    : config_(std::move(config)), wire_(config_.baud, config_.pace), fault_injector_(faults, config_.seed) {
+    : config_(std::move(config)),
+      memory_(config_.nonvolatile_file),
+      wire_(config_.line_baud(), config_.pace),
+      fault_injector_(faults, config_.seed) {
     load_variables();
-    handlers_.push_back(std::make_unique<VariableProtocol>(variables_, counters_, config_.nonvolatile_file));
+    install_handlers();
 }
 
 Simulator::~Simulator() = default;
@@ -29,22 +34,49 @@ void Simulator::load_variables() {
     definitions_loaded_ = load_definitions(config_.program_folder / kDefinitionFile, variables_);
     load_factory_defaults(config_.program_folder / kFactoryDefaultFile, variables_);
     variables_.set_value(kModelVariable, config_.model);
-    if (variables_.text(kVersionVariable).empty()) variables_.set_text(kVersionVariable, config_.version);
     if (variables_.text(kSerialNumberVariable).empty())
         variables_.set_text(kSerialNumberVariable, config_.serial_number);
-    if (!config_.nonvolatile_file.empty()) load_nonvolatile(config_.nonvolatile_file, variables_);
+    std::string version = variables_.text(kVersionVariable);
+    if (version.empty())
+        version = config_.version.empty() ? controller_identity(config_).version : config_.version;
+    memory_.recall(variables_);
+    if (config_.keep_model) variables_.set_value(kModelVariable, config_.model);
+    // The version is the firmware's own, not a setting: one stored under other firmware is stale.
+    variables_.set_text(kVersionVariable, version);
+}
+
+void Simulator::install_handlers() {
+    handlers_.clear();
+    if (config_.standard_controller)
+        handlers_.push_back(std::make_unique<StandardProtocol>(variables_));
+    else
+        handlers_.push_back(std::make_unique<VariableProtocol>(variables_, counters_, memory_));
+}
+
+void Simulator::greet(const std::string& text, double now) {
+    // Sent at another baud rate, or to nobody, the greeting is noise the host cannot read.
+    if (!understood_) return;
+    std::string line = text + "\r\n";
+    wire_.send(Reply(line.begin(), line.end()), now);
+}
+
+void Simulator::power_up(double now) {
+    window_.clear();
+    wire_.cut_off(now);
+    variables_ = VariableStore{};
+    load_variables();
+    install_handlers();
+    powered_up_ = true;
+    greet(config_.power_up_text.empty() ? controller_identity(config_).power_up_text : config_.power_up_text,
+          now);
 }
 
 void Simulator::host_opened(const PortSettings& settings, double now) {
-    understood_ = settings.baud == config_.baud;
+    understood_ = settings.baud == config_.line_baud();
     window_.clear();
     if (powered_up_) return;
     powered_up_ = true;
-    // Sent at another baud rate the greeting is noise the host cannot read, so it is lost.
-    if (understood_ && !config_.power_up_text.empty()) {
-        std::string line = config_.power_up_text + "\r\n";
-        wire_.send(Reply(line.begin(), line.end()), now);
-    }
+    if (!config_.power_up_text.empty()) greet(config_.power_up_text, now);
 }
 
 void Simulator::host_closed(double) {

@@ -9,6 +9,7 @@
 #include "sim/fault_injector.h"
 #include "sim/frame.h"
 #include "sim/frame_handler.h"
+#include "sim/nonvolatile_memory.h"
 #include "sim/sim_config.h"
 #include "sim/sim_counters.h"
 #include "sim/variable_store.h"
@@ -33,6 +34,12 @@ public:
     void take_reply() override;
     bool hung_up() const override { return hung_up_; }
 
+    // The controller restarts while the host's port stays open: a frame half received is
+    // forgotten, reply bytes not yet at the host are cut off, the variables come back from
+    // non-volatile memory (settings written but not stored are lost), and the power-up text,
+    // ended by CR LF, goes to a host that listens at the controller's rate.
+    void power_up(double now);
+
     // Switched on and off by tests at any time.
     SimFaults faults;
 
@@ -53,16 +60,20 @@ public:
 
 private:
     void load_variables();
+    void install_handlers();
+    void greet(const std::string& text, double now);
     void record(const Frame& frame);
     void answer(const Frame& frame, double arrived);
 
     SimConfig config_;
+    NonvolatileMemory memory_;
     VariableStore variables_;
     SimCounters counters_;
     Wire wire_;
     FrameWindow window_;
     FaultInjector fault_injector_;
-    // Offered each frame in order; handlers for a narrower case go before broader ones.
+    // Offered each frame in order; handlers for a narrower case go before broader ones. They
+    // hold the firmware's working state, so a power-up makes them anew.
     std::vector<std::unique_ptr<FrameHandler>> handlers_;
     bool definitions_loaded_ = false;
     bool powered_up_ = false;

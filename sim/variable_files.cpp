@@ -68,7 +68,7 @@ bool load_definitions(const std::filesystem::path& path, VariableStore& store) {
         if (d->has_scale_line()) ++i;
         if (d->name.empty() || d->kind == 0) continue;
         if (d->kind == kTextKind) {
-            store.define_text(d->number);
+            store.define_text(d->number, d->max_value);
         } else {
             store.define_number(d->number);
             store.set_value(d->number, d->default_value);

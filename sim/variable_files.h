@@ -7,7 +7,8 @@
 namespace zarn::sim {
 
 // Defines every variable of a variable definition file (canvars.csv) with its default column
-// as the value. False when the file cannot be opened.
+// as the value, and each text variable with its max_value column as its longest text. False
+// when the file cannot be opened.
 bool load_definitions(const std::filesystem::path& path, VariableStore& store);
 
 // Applies the entries of a settings-format file (the factory default file) to the variables

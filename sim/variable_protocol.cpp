@@ -3,8 +3,6 @@
 #include <string>
 #include <utility>
 
-#include "sim/variable_files.h"
-
 namespace zarn::sim {
 
 namespace {
@@ -16,9 +14,8 @@ constexpr std::uint8_t kLineFeed = 10;
 
 }  // namespace
 
-VariableProtocol::VariableProtocol(VariableStore& store, SimCounters& counters,
-                                   std::filesystem::path nonvolatile_file)
-    : store_(store), counters_(counters), nonvolatile_file_(std::move(nonvolatile_file)) {}
+VariableProtocol::VariableProtocol(VariableStore& store, SimCounters& counters, NonvolatileMemory& memory)
+    : store_(store), counters_(counters), memory_(memory) {}
 
 bool VariableProtocol::handle(const Frame& frame, double, Reply& reply) {
     switch (frame.kind()) {
@@ -56,7 +53,7 @@ bool VariableProtocol::read(int number, Reply& reply) const {
 void VariableProtocol::write(int number) {
     if (number == kStoreVariable && pending_.empty()) {
         ++counters_.nonvolatile_stores;
-        if (!nonvolatile_file_.empty()) save_nonvolatile(nonvolatile_file_, store_);
+        memory_.store(store_);
         return;
     }
     if (!store_.exists(number)) return;

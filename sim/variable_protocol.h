@@ -1,9 +1,9 @@
 #pragma once
 
-#include <filesystem>
 #include <vector>
 
 #include "sim/frame_handler.h"
+#include "sim/nonvolatile_memory.h"
 #include "sim/sim_counters.h"
 #include "sim/variable_store.h"
 
@@ -15,8 +15,7 @@ class VariableProtocol : public FrameHandler {
 public:
     static constexpr int kStoreVariable = 70;
 
-    // An empty path keeps stores in memory only (they are still counted).
-    VariableProtocol(VariableStore& store, SimCounters& counters, std::filesystem::path nonvolatile_file);
+    VariableProtocol(VariableStore& store, SimCounters& counters, NonvolatileMemory& memory);
 
     bool handle(const Frame& frame, double now, Reply& reply) override;
 
@@ -26,7 +25,7 @@ private:
 
     VariableStore& store_;
     SimCounters& counters_;
-    std::filesystem::path nonvolatile_file_;
+    NonvolatileMemory& memory_;
     // Values of the value frames since the last write frame; a text arrives as one per character.
     std::vector<int> pending_;
 };

@@ -6,8 +6,8 @@ namespace zarn::sim {
 
 void VariableStore::define_number(int number) { entries_[number] = Entry{}; }
 
-void VariableStore::define_text(int number) {
-    entries_[number] = Entry{.is_text = true, .value = 0, .text = {}};
+void VariableStore::define_text(int number, int longest) {
+    entries_[number] = Entry{.is_text = true, .value = 0, .text = {}, .longest = longest > 0 ? longest : 0};
 }
 
 bool VariableStore::is_text(int number) const {
@@ -25,6 +25,11 @@ std::string VariableStore::text(int number) const {
     return it == entries_.end() ? std::string() : it->second.text;
 }
 
+int VariableStore::longest_text(int number) const {
+    auto it = entries_.find(number);
+    return it == entries_.end() ? 0 : it->second.longest;
+}
+
 void VariableStore::set_value(int number, int value) {
     auto [it, added] = entries_.try_emplace(number);
     if (it->second.is_text) return;
@@ -33,7 +38,8 @@ void VariableStore::set_value(int number, int value) {
 }
 
 void VariableStore::set_text(int number, std::string text) {
-    auto [it, added] = entries_.try_emplace(number, Entry{.is_text = true, .value = 0, .text = {}});
+    auto [it, added] =
+        entries_.try_emplace(number, Entry{.is_text = true, .value = 0, .text = {}, .longest = 0});
     if (!it->second.is_text) return;
     it->second.text = std::move(text);
 }

@@ -13,7 +13,8 @@ public:
     static constexpr int kMaxNumber = 8195;
 
     void define_number(int number);
-    void define_text(int number);
+    // `longest`: the longest text the controller keeps for it (0: not known).
+    void define_text(int number, int longest = 0);
 
     bool exists(int number) const { return entries_.count(number) != 0; }
     bool is_text(int number) const;
@@ -22,6 +23,8 @@ public:
     int value(int number) const;
     // Empty for unknown numbers and for numeric variables.
     std::string text(int number) const;
+    // 0 for unknown numbers, numeric variables and texts defined without a length.
+    int longest_text(int number) const;
 
     // Setting an unknown number defines it with that kind; a text variable takes no number
     // and a numeric one no text.
@@ -37,6 +40,7 @@ private:
         bool is_text = false;
         int value = 0;
         std::string text;
+        int longest = 0;
     };
 
     std::map<int, Entry> entries_;

@@ -39,6 +39,11 @@ std::optional<TimedByte> Wire::next() const {
     return outgoing_.front();
 }
 
+void Wire::cut_off(double now) {
+    while (!outgoing_.empty() && outgoing_.back().at > now) outgoing_.pop_back();
+    outgoing_free_at_ = std::min(outgoing_free_at_, now);
+}
+
 void Wire::take() {
     if (!outgoing_.empty()) outgoing_.pop_front();
 }

@@ -26,6 +26,8 @@ public:
     std::optional<TimedByte> next() const;
     void take();
     void clear_outgoing() { outgoing_.clear(); }
+    // Drops the outgoing bytes that have not fully arrived by `now` and frees the line then.
+    void cut_off(double now);
 
 private:
     bool paced_;

@@ -14,8 +14,11 @@
 namespace {
 
 volatile std::sig_atomic_t stop_requested = 0;
+volatile std::sig_atomic_t restart_requested = 0;
 
 void request_stop(int) { stop_requested = 1; }
+// Only a flag here: the simulator is not safe to touch from inside a signal handler.
+void request_restart(int) { restart_requested = 1; }
 
 std::filesystem::path executable_folder(const char* argv0) {
     std::error_code error;
@@ -45,7 +48,6 @@ int main(int argc, char** argv) {
                   << '\n';
         return 1;
     }
-    if (options.model) simulator.set_value(33, *options.model);
     simulator.faults = options.faults;
 
     PtyServer server(simulator);
@@ -54,9 +56,10 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::cout << server.device() << std::endl;
-    std::cerr << "zarnsim: " << simulator.text(2) << " at " << options.config.baud << " baud on "
+    std::cerr << "zarnsim: " << simulator.text(2) << " at " << options.config.line_baud() << " baud on "
               << server.device() << '\n';
     std::signal(SIGINT, request_stop);
     std::signal(SIGTERM, request_stop);
-    return server.serve(stop_requested);
+    std::signal(SIGUSR1, request_restart);
+    return server.serve(stop_requested, restart_requested);
 }

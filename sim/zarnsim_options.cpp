@@ -22,17 +22,20 @@ std::string zarnsim_usage() {
            "Serves a simulated ZARN/OLVE pump controller on a pseudo-terminal and prints its device path.\n"
            "  --home DIR              program folder with canvars.csv (default: the program's folder)\n"
            "  --state FILE            non-volatile memory file (default: HOME/zarnsim-nvram.txt)\n"
-           "  --baud N                line speed (default 38400)\n"
+           "  --baud N                line speed (default 38400, or 9600 with --standard)\n"
            "  --no-pace               answer at once instead of at the pace of the baud rate\n"
            "  --model N               controller model, variable 33: 1 ZARN, 8 KX07, 2 OLVE\n"
-           "  --power-up-text TEXT    line sent when the controller powers up\n"
+           "  --standard              an older standard OLVE controller (standard-protocol text reads only)\n"
+           "  --power-up-text TEXT    line sent when the host first opens the line and at each restart\n"
            "  --latency S             seconds before each reply starts\n"
            "  --delay S               seconds added before every reply\n"
            "  --drop-every N          lose every N-th reply\n"
            "  --drop-probability P    lose each reply with probability P\n"
            "  --seed N                seed of the lost replies\n"
            "  --hang-up-after N       hang up on the N-th frame and exit\n"
-           "  --help                  this text\n";
+           "  --help                  this text\n"
+           "Signal SIGUSR1 restarts the controller: unstored settings are lost and the power-up line is "
+           "sent.\n";
 }
 
 bool parse_zarnsim_options(const std::vector<std::string>& args, const std::filesystem::path& default_home,
@@ -68,13 +71,23 @@ bool parse_zarnsim_options(const std::vector<std::string>& args, const std::file
             error = "zarnsim: " + name + ": not a number: " + value;
             return false;
         };
+        // A switch given a value is a typing error, not a switch to turn on.
+        auto take_switch = [&](bool& out, bool value) {
+            if (inline_value) {
+                error = "zarnsim: " + name + " takes no value";
+                return false;
+            }
+            out = value;
+            return true;
+        };
         std::string text;
-        int model = 0;
         bool ok = true;
         if (name == "--help" || name == "-h") {
-            options.help = true;
+            ok = take_switch(options.help, true);
         } else if (name == "--no-pace") {
-            options.config.pace = false;
+            ok = take_switch(options.config.pace, false);
+        } else if (name == "--standard") {
+            ok = take_switch(options.config.standard_controller, true);
         } else if (name == "--home") {
             ok = take_value(text);
             home = text;
@@ -86,8 +99,8 @@ bool parse_zarnsim_options(const std::vector<std::string>& args, const std::file
         } else if (name == "--baud") {
             ok = take_number(options.config.baud) && options.config.baud > 0;
         } else if (name == "--model") {
-            ok = take_number(model);
-            options.model = model;
+            ok = take_number(options.config.model);
+            options.config.keep_model = true;
         } else if (name == "--latency") {
             ok = take_number(options.config.latency) && options.config.latency >= 0.0;
         } else if (name == "--delay") {

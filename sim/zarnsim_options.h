@@ -1,7 +1,6 @@
 #pragma once
 
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,11 +10,10 @@
 namespace zarn::sim {
 
 struct ZarnsimOptions {
+    // A --model sets keep_model too: whoever starts the program with --model wants to talk to
+    // that controller, whatever model a stored setting names.
     SimConfig config;
     SimFaults faults;
-    // Given on the command line, the model wins over a value stored in non-volatile memory:
-    // whoever starts the program with --model wants to talk to that controller.
-    std::optional<int> model;
     bool help = false;
 };
 

@@ -19,13 +19,16 @@ using sim::SimConfig;
 using sim::Simulator;
 using Bytes = std::vector<std::uint8_t>;
 
-// A few numeric variables, texts, a scaled variable whose scale line would read as a
-// definition of variable 5 if it were not skipped, and a negative default.
+// A few numeric variables, texts (one longer than a standard controller's record, one numbered
+// beyond its one-byte requests), a scaled variable whose scale line would read as a definition
+// of variable 5 if it were not skipped, and a negative default.
 constexpr const char* kDefinitions =
     "* test definitions\r\n"
     "1,Controller serial number,serial,3,5,0,16,0,0,0,0\r\n"
     "2,Controller software version,version,3,0,0,40,0,0,0,0\r\n"
     "11,Controller name,controller_name,3,1,0,32,0,0,1,0\r\n"
+    "12,Service note,service_note,3,1,0,80,0,0,0,0\r\n"
+    "300,Site name,site_name,3,1,0,20,0,0,0,0\r\n"
     "20,Control mode,control_mode,2,0,1,48,1,0,0,0\r\n"
     "21,Pump size,pump_size,2,0,0,500,75,0,0,0\r\n"
     "34,Pressure range,pressure_range,5,0,100,500,280,0,0,2\r\n"
@@ -72,7 +75,7 @@ protected:
         port.reset();
         simulator = std::make_unique<Simulator>(c);
         port = std::make_unique<LoopbackPort>(*simulator, clock);
-        open(38400);
+        open(c.line_baud());
     }
     void start() { start(config()); }
 
@@ -427,6 +430,268 @@ TEST_F(SimulatorTest, TheShippedDefinitionFilesLoad) {
     EXPECT_EQ(exchange(read_frame(21)), frame(0x30, pump_size));
     Bytes version = text_bytes(simulator->text(2) + "\r\n");
     EXPECT_EQ(exchange(read_frame(2)), version);
+}
+
+// A standard controller's record: its lead byte, then the text padded with NULs to `longest`.
+Bytes standard_record(const std::string& text, size_t longest) {
+    Bytes record(longest + 1, 0x00);
+    record[0] = 0x31;
+    std::copy(text.begin(), text.end(), record.begin() + 1);
+    return record;
+}
+
+SimConfig standard_config(SimConfig c) {
+    c.standard_controller = true;
+    return c;
+}
+
+TEST_F(SimulatorTest, AStandardControllerAnswersATextReadWithAFixedLengthRecord) {
+    start(standard_config(config()));
+    const std::string sixty(60, 'N');
+    simulator->set_text(12, sixty);
+    struct Case {
+        const char* what;
+        int number;
+        Bytes reply;
+    } cases[] = {
+        // The longest texts are the max_value column of the definitions.
+        {"version, 40 long", 2, standard_record("OLVE V1.12", 40)},
+        {"serial number, 16 long", 1, standard_record("ZS-000123", 16)},
+        {"factory text, 32 long", 11, standard_record("PUMP CONTROLLER", 32)},
+        {"80 long is cut to 50", 12, standard_record(sixty.substr(0, 50), 50)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(exchange(read_frame(c.number)), c.reply);
+    }
+    EXPECT_EQ(exchange(read_frame(2)).size(), 41u);
+}
+
+TEST_F(SimulatorTest, AStandardControllerAnswersNothingButATextRead) {
+    start(standard_config(config()));
+    struct Case {
+        const char* what;
+        Bytes frame;
+    } cases[] = {
+        {"ack", kAck},
+        {"numeric read", read_frame(21)},
+        {"unknown variable", read_frame(500)},
+        {"text variable from 256 up", read_frame(300)},
+        {"write frame of a text", write_frame(11)},
+        {"value frame", value_frame('X')},
+        {"store", write_frame(70)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(exchange(c.frame), Bytes{});
+    }
+    send(value_frame(7));
+    send(write_frame(21));
+    EXPECT_EQ(simulator->value(21), 90) << "a write frame changed a value";
+    EXPECT_EQ(simulator->text(11), "PUMP CONTROLLER") << "the text's write frame changed it";
+    EXPECT_EQ(simulator->counters().nonvolatile_stores, 0);
+    EXPECT_FALSE(std::filesystem::exists(dir / "nvram.txt"));
+}
+
+TEST_F(SimulatorTest, AStandardControllerRunsAt9600AndIsNotHeardAt38400) {
+    SimConfig standard = standard_config(config());
+    simulator = std::make_unique<Simulator>(standard);
+    port = std::make_unique<LoopbackPort>(*simulator, clock);
+    open(38400);
+    EXPECT_EQ(exchange(read_frame(2)), Bytes{});
+    EXPECT_EQ(simulator->counters().frames(), 0);
+    port->close();
+    open(9600);
+    EXPECT_EQ(exchange(read_frame(2)), standard_record("OLVE V1.12", 40));
+}
+
+TEST_F(SimulatorTest, TheLineRateFollowsTheKindOfControllerUnlessGiven) {
+    struct Case {
+        bool standard;
+        int baud;
+        int line_baud;
+    } cases[] = {
+        {false, 0, 38400},
+        {true, 0, 9600},
+        {true, 38400, 38400},
+        {false, 9600, 9600},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "standard " << c.standard << " baud " << c.baud);
+        SimConfig rate;
+        rate.standard_controller = c.standard;
+        rate.baud = c.baud;
+        EXPECT_EQ(rate.line_baud(), c.line_baud);
+    }
+}
+
+TEST_F(SimulatorTest, APowerUpKeepsStoredSettingsLosesTheRestAndGreetsTheHost) {
+    struct Case {
+        const char* what;
+        std::filesystem::path nonvolatile_file;
+    } cases[] = {
+        {"memory in a file", dir / "nvram.txt"},
+        {"memory in the simulator", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SimConfig memory = config();
+        memory.nonvolatile_file = c.nonvolatile_file;
+        start(memory);
+        send(value_frame(0x1234));
+        send(write_frame(21));
+        send(write_frame(70));
+        send(value_frame(8));
+        send(write_frame(40));
+        for (char ch : std::string("AB")) send(value_frame(static_cast<std::uint8_t>(ch)));
+        send(write_frame(11));
+
+        simulator->power_up(clock.timer());
+        EXPECT_EQ(receive(), text_bytes("ZARN CONTROLLER V3.07 READY\r\n"));
+        EXPECT_EQ(simulator->value(21), 0x1234);
+        EXPECT_EQ(simulator->value(40), 3);
+        EXPECT_EQ(simulator->text(11), "PUMP CONTROLLER");
+        EXPECT_EQ(exchange(read_frame(40)), (Bytes{0x30, 0x00, 0x03, 0x30}));
+    }
+}
+
+TEST_F(SimulatorTest, APowerUpWithoutAStoreBringsBackTheStartValuesAndTheConfiguredText) {
+    SimConfig greeting = config();
+    greeting.power_up_text = "ZARN BOOT";
+    start(greeting);
+    EXPECT_EQ(receive(), text_bytes("ZARN BOOT\r\n"));
+    send(value_frame(120));
+    send(write_frame(21));
+    simulator->power_up(clock.timer());
+    EXPECT_EQ(receive(), text_bytes("ZARN BOOT\r\n"));
+    EXPECT_EQ(simulator->value(21), 90);
+    EXPECT_FALSE(std::filesystem::exists(dir / "nvram.txt"));
+}
+
+TEST_F(SimulatorTest, APowerUpForgetsHalfAFrameAndValuesWaitingForTheirWrite) {
+    start();
+    send({0x31, 0x00});
+    simulator->power_up(clock.timer());
+    // Without the restart, 31 00 15 31 would be a read of variable 21 before the ack.
+    send({0x15, 0x31, 6, 6, 6, 6});
+    Bytes expected = text_bytes("ZARN CONTROLLER V3.07 READY\r\n");
+    expected.insert(expected.end(), kAck.begin(), kAck.end());
+    EXPECT_EQ(receive(), expected);
+
+    send(value_frame(120));
+    simulator->power_up(clock.timer());
+    receive();
+    send(write_frame(21));
+    EXPECT_EQ(simulator->value(21), 90);
+}
+
+TEST_F(SimulatorTest, APowerUpCutsOffTheReplyOnTheLineAndTheGreetingFollowsAtOnce) {
+    const double byte_time = 10.0 / 38400;
+    SimConfig paced = config();
+    paced.pace = true;
+    start(paced);
+    send(read_frame(11));
+    // The read frame is in after 4 byte times; five reply bytes have arrived 5.5 later.
+    clock.advance_to(9.5 * byte_time);
+    simulator->power_up(clock.timer());
+    const std::string greeting = "ZARN CONTROLLER V3.07 READY\r\n";
+    Bytes expected = text_bytes("PUMP " + greeting);
+    EXPECT_EQ(receive(expected.size()), expected);
+    EXPECT_NEAR(clock.timer(), (9.5 + greeting.size()) * byte_time, 1e-12);
+}
+
+TEST_F(SimulatorTest, APowerUpTextNobodyListensForIsLost) {
+    struct Case {
+        const char* what;
+        int baud_during_power_up;  // 0: the host's port is closed
+    } cases[] = {
+        {"host closed", 0},
+        {"host at another rate", 9600},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        start();
+        port->close();
+        if (c.baud_during_power_up) open(c.baud_during_power_up);
+        simulator->power_up(clock.timer());
+        if (port->is_open()) port->close();
+        open(38400);
+        EXPECT_EQ(exchange(kAck), kAck);
+    }
+}
+
+TEST_F(SimulatorTest, TheModelGivesVariable33AndTheVersionAndPowerUpTexts) {
+    struct Case {
+        int model;
+        const char* version;
+        const char* greeting;
+    } cases[] = {
+        {1, "ZARN V3.07", "ZARN CONTROLLER V3.07 READY\r\n"},
+        {8, "KX07 V1.02", "KX07 CONTROLLER V1.02 READY\r\n"},
+        {2, "OLVE V2.14", "OLVE CONTROLLER V2.14 READY\r\n"},
+        {5, "OLVE V2.14", "OLVE CONTROLLER V2.14 READY\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.model);
+        SimConfig model = config();
+        model.model = c.model;
+        start(model);
+        EXPECT_EQ(exchange(read_frame(33)), (Bytes{0x30, 0x00, static_cast<std::uint8_t>(c.model), 0x30}));
+        EXPECT_EQ(exchange(read_frame(2)), text_bytes(std::string(c.version) + "\r\n"));
+        simulator->power_up(clock.timer());
+        EXPECT_EQ(receive(), text_bytes(c.greeting));
+        EXPECT_EQ(simulator->value(33), c.model);
+    }
+}
+
+TEST_F(SimulatorTest, TheVersionComesFromTheFilesThenTheConfigurationThenTheModel) {
+    struct Case {
+        const char* what;
+        const char* factory_entry;
+        const char* configured;
+        const char* version;
+    } cases[] = {
+        {"by model", "", "", "KX07 V1.02"},
+        {"configured", "", "KX07 V9.99", "KX07 V9.99"},
+        {"factory file", "2=KX07 V0.50\r\n", "KX07 V9.99", "KX07 V0.50"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        write_file(dir / "FWX-00017-P", std::string(kFactoryDefaults) + c.factory_entry);
+        SimConfig version = config();
+        version.model = 8;
+        version.version = c.configured;
+        start(version);
+        EXPECT_EQ(simulator->text(2), c.version);
+    }
+}
+
+TEST_F(SimulatorTest, AStoredVersionOrModelDoesNotOutliveTheFirmwareOrAForcedModel) {
+    start();
+    for (char ch : std::string("OLD V0.01")) send(value_frame(static_cast<std::uint8_t>(ch)));
+    send(write_frame(2));
+    send(value_frame(8));
+    send(write_frame(33));
+    send(write_frame(70));
+    struct Case {
+        bool keep_model;
+        int model;
+    } cases[] = {
+        {false, 8},
+        {true, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keep_model);
+        SimConfig olve = config();
+        olve.model = 2;
+        olve.keep_model = c.keep_model;
+        start(olve);
+        EXPECT_EQ(simulator->text(2), "OLVE V2.14");
+        EXPECT_EQ(simulator->value(33), c.model);
+        simulator->power_up(clock.timer());
+        EXPECT_EQ(simulator->text(2), "OLVE V2.14");
+        EXPECT_EQ(simulator->value(33), c.model);
+    }
 }
 
 }  // namespace

@@ -1,0 +1,63 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "sim/zarnsim_options.h"
+
+namespace zarn::test {
+namespace {
+
+using sim::ZarnsimOptions;
+
+TEST(SimulatorOptions, StandardModelAndBaudSetTheController) {
+    struct Case {
+        std::vector<std::string> args;
+        bool standard;
+        int line_baud;
+        int model;
+        bool keep_model;
+    } cases[] = {
+        {{}, false, 38400, 1, false},
+        {{"--standard"}, true, 9600, 1, false},
+        {{"--standard", "--baud", "38400"}, true, 38400, 1, false},
+        {{"--baud=19200", "--standard"}, true, 19200, 1, false},
+        {{"--model", "8"}, false, 38400, 8, true},
+        {{"--model=2", "--standard"}, true, 9600, 2, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        ZarnsimOptions options;
+        std::string error;
+        ASSERT_TRUE(sim::parse_zarnsim_options(c.args, "/opt/zarn", options, error)) << error;
+        EXPECT_EQ(options.config.standard_controller, c.standard);
+        EXPECT_EQ(options.config.line_baud(), c.line_baud);
+        EXPECT_EQ(options.config.model, c.model);
+        EXPECT_EQ(options.config.keep_model, c.keep_model);
+        EXPECT_TRUE(options.config.version.empty()) << "the version no longer follows the model";
+    }
+}
+
+TEST(SimulatorOptions, BadValuesAreRefusedWithTheOptionNamed) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* error;
+    } cases[] = {
+        {{"--model", "ZARN"}, "zarnsim: --model: not a number: ZARN"},
+        {{"--model"}, "zarnsim: --model needs a value"},
+        {{"--baud", "0"}, "zarnsim: --baud: value out of range"},
+        {{"--standard=yes"}, "zarnsim: --standard takes no value"},
+        {{"--no-pace=0"}, "zarnsim: --no-pace takes no value"},
+        {{"--stand"}, "zarnsim: unknown option --stand"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.error);
+        ZarnsimOptions options;
+        std::string error;
+        EXPECT_FALSE(sim::parse_zarnsim_options(c.args, "/opt/zarn", options, error));
+        EXPECT_EQ(error, c.error);
+    }
+}
+
+}  // namespace
+}  // namespace zarn::test
