@@ -69,9 +69,10 @@ int Connection::open_and_connect32() {
         s_.link.comport = 0;
         message = "CONTROLLER NOT FOUND";
         if (test_for_stdolve == 1 && check_for_stdolve() > 0) {
-            message = "ZARN/OLVE CONTROLLER NOT FOUND\nSTANDARD OLVE CONNECTED";
             hand_off_to_configuration_program();
-            if (end_requested()) return 0;
+            if (!end_requested())
+                s_.msg.show_timed_message("ZARN/OLVE CONTROLLER NOT FOUND\nSTANDARD OLVE CONNECTED", 2);
+            return 0;
         }
     }
     s_.msg.last_timed_message(message, 2);
