@@ -2,6 +2,7 @@
 
 #include "runtime/platform_paths.h"
 #include "runtime/text_format.h"
+#include "ui/panels.h"
 
 namespace zarn {
 
@@ -16,6 +17,7 @@ System::System(UserInterface& ui_, Clock& clock_, PortOpener opener, std::filesy
       tx(link, variables, ui_, clock_, messages),
       connection({link, tx, variables, display, access, flags, ui_, clock_, messages}),
       diagnostics(connection, link, ui_, clock_),
+      options(program_dir_, platform_data_dir()),
       program_dir(std::move(program_dir_)) {
     variables.canvars_filename = program_dir / "canvars.csv";
     connection.configuration_program = configuration_program_path();
@@ -39,6 +41,26 @@ void System::wire() {
         display.update_savemsg(connection.connection_status == connected, tx.setttings_changed);
     };
     access.init_passwords();
+    options.set_default_folders((program_dir / "Pump Settings").string(),
+                                (platform_data_dir() / "Data_Logs").string());
+    options.update_options_display = [this] { options_update_display(); };
+}
+
+void System::options_update_display() {
+    ui.set_value(ctrl(mainPanel, mainp::access_ring), access.access_level);
+    connection.check_ZARN_pump(true);
+    variables.display_units = options.display_units;
+    ui.set_value(ctrl(mainPanel, mainp::units_ring), variables.display_units);
+    display.update_display_units();
+    display.update_all_variable_controls();
+    ui.set_value(ctrl(toolPanel, tool::startup_mode), flags.startup_mode == 0 ? 1 : flags.startup_mode);
+}
+
+void System::set_display_units(int index) {
+    if (index != 0 && index != 1) return;
+    options.display_units = index;
+    options_update_display();
+    if (!options.options_write_file()) messages.show_timed_message(options.last_error(), 2);
 }
 
 bool System::load_definitions() {

@@ -10,6 +10,7 @@
 #include "runtime/clock.h"
 #include "runtime/port_map.h"
 #include "runtime/program_flags.h"
+#include "settings/options.h"
 #include "ui/messages.h"
 #include "ui/user_interface.h"
 #include "variables/access.h"
@@ -27,6 +28,10 @@ public:
     // Loads the definition files. False, after the fatal message, when the
     // variable definition file is missing.
     bool load_definitions();
+    // The units ring: 0 bar and Nm, 1 psi and lbf.in; anything else is ignored.
+    void set_display_units(int index);
+    // Shows what the options say: the units everywhere, the start-up mode.
+    void options_update_display();
 
     UserInterface& ui;
     Clock& clock;
@@ -40,6 +45,7 @@ public:
     Transactions tx;
     Connection connection;
     PortDiagnostics diagnostics;
+    Options options;
 
     std::filesystem::path program_dir;
     int exit_code = 0;

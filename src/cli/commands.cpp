@@ -4,6 +4,7 @@
 
 #include "link/byte_text.h"
 #include "runtime/text_format.h"
+#include "variables/scaling.h"
 
 namespace zarn::cli {
 
@@ -61,8 +62,14 @@ int cmd_ports(CommandContext& c) {
 }
 
 int cmd_probe(CommandContext& c) {
-    if (!connect(c)) return kExitFailed;
+    Connection& connection = c.system.connection;
+    connection.test_for_stdolve = 1;
+    const bool found = connect(c);
+    connection.test_for_stdolve = 0;
+    if (!found) return kExitFailed;
     c.out << port_label(c) << " " << without_line_end(c.system.variables.find(2)->text) << "\n";
+    connection.check_ZARN_pump(true);
+    c.out << (connection.ZARN_pump ? "ZARN" : connection.KX07_controller ? "KX07" : "OLVE") << "\n";
     return kExitOk;
 }
 
@@ -126,6 +133,46 @@ int cmd_read_all(CommandContext& c) {
     for (int n = 1; n < kVariableCount; ++n) {
         if (c.system.variables.find(n)->read_in_bulk()) print_variable(c, n);
     }
+    return kExitOk;
+}
+
+namespace {
+
+// The scaled variable to convert, with every variable at its factory default.
+Variable* scaled_variable(CommandContext& c, int number) {
+    if (!check_number(c, number)) return nullptr;
+    VariableTable& vars = c.system.variables;
+    Variable* v = vars.find(number);
+    if (!v->defined() || (v->scale_type != 1 && v->scale_type != 2)) {
+        c.err << "Variable " << number << " has no scale\n";
+        return nullptr;
+    }
+    for (int n = 0; n < kVariableCount; ++n) vars.find(n)->value = vars.find(n)->default_value;
+    return v;
+}
+
+}  // namespace
+
+int cmd_convert_raw(CommandContext& c, int number, int raw) {
+    Variable* v = scaled_variable(c, number);
+    if (!v) return kExitFailed;
+    v->value = raw;
+    c.system.display.update_variable_controls(number);
+    c.out << number << "=" << raw;
+    for (int k = 0; k < 2; ++k)
+        c.out << " " << format_real(v->scaled_value[k], v->precision) << " " << v->unit_name[k];
+    c.out << "\n";
+    return kExitOk;
+}
+
+int cmd_convert_eng(CommandContext& c, int number, double eng, int units) {
+    if (units != 0 && units != 1) {
+        c.err << "--units is 0 (bar, Nm) or 1 (psi, lbf.in)\n";
+        return kExitUsage;
+    }
+    if (!scaled_variable(c, number)) return kExitFailed;
+    c.system.variables.display_units = units;
+    c.out << set_scaled_variable_value(c.system.variables, number, eng) << "\n";
     return kExitOk;
 }
 

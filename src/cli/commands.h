@@ -30,6 +30,10 @@ int cmd_set_text(CommandContext& c, int number, const std::string& text);
 int cmd_store(CommandContext& c);
 int cmd_read_all(CommandContext& c);
 int cmd_raw(CommandContext& c, const std::vector<std::string>& bytes);
+// A raw count in both unit systems, or an engineering value as a raw count;
+// every other variable holds its factory default. No controller is needed.
+int cmd_convert_raw(CommandContext& c, int number, int raw);
+int cmd_convert_eng(CommandContext& c, int number, double eng, int units);
 
 // "31", "0x31", "0X31": 0..255, or -1.
 int parse_hex_byte(const std::string& text);

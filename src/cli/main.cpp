@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <memory>
+#include <optional>
 
 #include "app/program_paths.h"
 #include "app/system.h"
@@ -44,6 +45,18 @@ int main(int argc, char** argv) {
     auto* store_cmd =
         cli.add_subcommand("store", "store the settings in the controller's non-volatile memory");
     auto* read_all_cmd = cli.add_subcommand("read-all", "read all settings");
+    int convert_number = 0;
+    std::optional<int> convert_raw;
+    std::optional<double> convert_eng;
+    int convert_units = 0;
+    auto* convert_cmd = cli.add_subcommand(
+        "convert", "a raw count in both unit systems, or an engineering value as a raw count");
+    convert_cmd->add_option("N", convert_number)->required();
+    auto* raw_option = convert_cmd->add_option("RAW", convert_raw, "the raw count");
+    auto* eng_option = convert_cmd->add_option("--eng", convert_eng, "an engineering value");
+    eng_option->excludes(raw_option);
+    convert_cmd->add_option("--units", convert_units, "the unit system of --eng: 0 bar/Nm, 1 psi/lbf.in")
+        ->needs(eng_option);
     std::vector<std::string> raw_bytes;
     auto* raw_cmd = cli.add_subcommand("raw", "send one frame of hexadecimal bytes and print the reply");
     raw_cmd->add_option("BYTE", raw_bytes)->required();
@@ -68,7 +81,7 @@ int main(int argc, char** argv) {
     system.messages.show_messages = 0;
 
     std::string error;
-    if (!setup.configure(system.ports, use_sim, port, &error)) {
+    if (!setup.configure(system.ports, use_sim, port, system.options.options_filename(), &error)) {
         std::cerr << error << "\n";
         return cli::kExitFailed;
     }
@@ -83,5 +96,11 @@ int main(int argc, char** argv) {
     if (*store_cmd) return cli::cmd_store(context);
     if (*read_all_cmd) return cli::cmd_read_all(context);
     if (*raw_cmd) return cli::cmd_raw(context, raw_bytes);
+    if (*convert_cmd) {
+        if (convert_eng) return cli::cmd_convert_eng(context, convert_number, *convert_eng, convert_units);
+        if (convert_raw) return cli::cmd_convert_raw(context, convert_number, *convert_raw);
+        std::cerr << "convert needs RAW or --eng VALUE\n";
+        return cli::kExitUsage;
+    }
     return cli::kExitUsage;
 }

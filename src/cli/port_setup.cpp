@@ -2,9 +2,10 @@
 
 #include <cstdlib>
 
-#include "runtime/platform_paths.h"
 #include "runtime/loopback_port.h"
+#include "runtime/platform_paths.h"
 #include "runtime/qt/qt_serial_port.h"
+#include "settings/ports_section.h"
 #include "sim/simulator.h"
 
 namespace zarn {
@@ -34,13 +35,15 @@ PortOpener PortSetup::opener() {
     };
 }
 
-bool PortSetup::configure(PortMap& map, bool use_sim, const std::string& port, std::string* error) {
+bool PortSetup::configure(PortMap& map, bool use_sim, const std::string& port,
+                          const std::filesystem::path& options_file, std::string* error) {
     if (use_sim) {
         map.clear();
         map.set(1, kSimDevice);
         return true;
     }
     map.set_defaults(system_serial_devices());
+    read_ports_section(options_file, map);
     if (const char* list = std::getenv("ZARNOLVE_PORTS"); list && *list) {
         if (!map.set_from_list(list, error)) {
             *error = "ZARNOLVE_PORTS: " + *error;

@@ -24,9 +24,11 @@ public:
     ~PortSetup();
 
     PortOpener opener();
-    // Fills the port map: the system's devices, then ZARNOLVE_PORTS; or only
-    // the simulator, or only the port given on the command line.
-    bool configure(PortMap& map, bool use_sim, const std::string& port, std::string* error);
+    // Fills the port map: the system's devices, the [Ports] section of the
+    // options file over them, then ZARNOLVE_PORTS, which when set is the whole
+    // map; or only the simulator, or only the port given on the command line.
+    bool configure(PortMap& map, bool use_sim, const std::string& port,
+                   const std::filesystem::path& options_file, std::string* error);
     // The device given with --port when it was a path, else empty.
     const std::string& shown_device() const { return shown_device_; }
 

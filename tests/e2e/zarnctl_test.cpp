@@ -32,7 +32,7 @@ TEST_F(ZarnctlAgainstZarnsim, ProbeNamesTheDeviceAndTheVersion) {
     start();
     RunResult r = ctl({"--port", device(), "probe"});
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, device() + " ZARN V3.07\n");
+    EXPECT_EQ(r.out, device() + " ZARN V3.07\nZARN\n");
 }
 
 TEST_F(ZarnctlAgainstZarnsim, ThePortMapNamesTheControllersPort) {
@@ -42,7 +42,21 @@ TEST_F(ZarnctlAgainstZarnsim, ThePortMapNamesTheControllersPort) {
     EXPECT_EQ(ports.out, "3\n");
     RunResult probe = ctl({"probe"}, env);
     EXPECT_EQ(probe.status, 0) << probe.err;
-    EXPECT_EQ(probe.out, "COM3 ZARN V3.07\n");
+    EXPECT_EQ(probe.out, "COM3 ZARN V3.07\nZARN\n");
+}
+
+TEST_F(ZarnctlAgainstZarnsim, ProbeTellsAKx07Controller) {
+    start({"--model", "8"});
+    RunResult r = ctl({"--port", device(), "probe"});
+    EXPECT_EQ(r.out, device() + " KX07 V1.02\nKX07\n");
+}
+
+TEST_F(ZarnctlAgainstZarnsim, AStandardControllerIsRecognisedButNotServed) {
+    start({"--standard"});
+    RunResult r = ctl({"--port", device(), "probe"}, {"ZARNOLVE_PROGRAM_FILES=" + dir.path().string()});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("Standard OLVE controller connected on Com 1"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("ZARN/OLVE CONTROLLER NOT FOUND / STANDARD OLVE CONNECTED"), std::string::npos) << r.err;
 }
 
 TEST_F(ZarnctlAgainstZarnsim, WrittenValuesAndTextsAreReadBack) {
@@ -83,6 +97,31 @@ TEST(Zarnctl, AMissingDefinitionFileIsFatal) {
     RunResult r = run_program({zarnctl(), "--sim", "--home", empty.path().string(), "get", "2"});
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("FATAL ERROR: Variiable defintion file was not found"), std::string::npos) << r.err;
+}
+
+TEST(Zarnctl, ConvertShowsRawCountsInBothUnitSystemsAndBack) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string out;
+    };
+    const Case cases[] = {
+        {{"convert", "141", "1700"}, "141=1700 210 BAR 3046 PSI\n"},
+        {{"convert", "141", "--eng", "210", "--units", "0"}, "1700\n"},
+        {{"convert", "68", "20261"}, "68=20261 1.45 Amps 1.45 Amps\n"},
+        {{"convert", "68", "--eng", "2.5"}, "34186\n"},
+        {{"convert", "231", "2000"}, "231=2000 186 Nm 1642 lbf.in\n"},
+        {{"convert", "34", "--eng", "1450", "--units", "1"}, "99\n"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> argv = {zarnctl()};
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
+        RunResult r = run_program(argv);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out, c.out) << c.args[1];
+    }
+    RunResult plain = run_program({zarnctl(), "convert", "20", "3"});
+    EXPECT_EQ(plain.status, 1);
+    EXPECT_EQ(plain.err, "Variable 20 has no scale\n");
 }
 
 TEST(Zarnctl, WrongUsageExitsWithTwo) {
