@@ -102,6 +102,37 @@ void Transactions::set_variable_int_xctrl(int number, int value, ControlRef sour
     clock_.delay(0.001);
 }
 
+int Transactions::set_variable_int(int number, int value) {
+    Variable* v = vars_.find(number);
+    if (!v) return 0;
+    v->value = value;
+    if (update_variable_controls) update_variable_controls(number, ControlRef{});
+    if (port_is_open()) send_command_data(number, value);
+    return 0;
+}
+
+void Transactions::update_panel_variables() {
+    if (!port_is_open()) return;
+    msg_.show_progress_popup("Updating controls", 1);
+    std::vector<int> list;
+    for (int n = 1; n < kVariableCount; ++n) {
+        const Variable& v = *vars_.find(n);
+        if (v.defined() && v.kind == kind_integer && v.main_control.bound()) list.push_back(n);
+    }
+    int shown = 0;
+    for (size_t i = 0; i < list.size(); ++i) {
+        read_pump_variable(list[i]);
+        clock_.delay(0.1);
+        const int percent = return_percent(static_cast<int>(i) + 1, static_cast<int>(list.size()));
+        if (percent != shown) {
+            shown = percent;
+            msg_.update_progress_popup("", percent);
+        }
+    }
+    if (update_variable_controls) update_variable_controls(84, ControlRef{});
+    msg_.final_progress_popup("Updating controls", 1);
+}
+
 int Transactions::read_pump_variable(int number) {
     Variable* v = vars_.find(number);
     if (!v) return 0;

@@ -26,6 +26,10 @@ public:
     void send_data_string(const std::string& text);
     void set_variable_string(int number, const std::string& text);
     void set_variable_int_xctrl(int number, int value, ControlRef source);
+    // Stores the value, refreshes its controls and, with a port open, sends it.
+    int set_variable_int(int number, int value);
+    // Reads again every plain variable that has a main control on a panel.
+    void update_panel_variables();
     // Returns how many reply bytes came (0: the controller did not answer).
     int read_pump_variable(int number);
     // The value read, or -1 when no byte at all came (value then 0); 0 without a port.

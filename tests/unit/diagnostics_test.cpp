@@ -1,6 +1,7 @@
+#include "link/diagnostics.h"
+
 #include <gtest/gtest.h>
 
-#include "link/diagnostics.h"
 #include "support/link_fixture.h"
 #include "ui/panels.h"
 
@@ -24,8 +25,9 @@ TEST_F(DiagnosticsTest, TheSurveyListsPortsThatOpenAndBreaksTheOtherListEveryTen
         unavailable += std::to_string(port) + ", ";
         if (++count % 10 == 0) unavailable += "\n";
     }
-    EXPECT_TRUE(ui.logged("message: Comport Diagnostic Result | COM PORTS AVAILABLE FOR ZARN GUI:\n1, 2, 5, \n\n" +
-                          unavailable + "\n\n"));
+    EXPECT_TRUE(
+        ui.logged("message: Comport Diagnostic Result | COM PORTS AVAILABLE FOR ZARN GUI:\n1, 2, 5, \n\n" +
+                  unavailable + "\n\n"));
 }
 
 TEST_F(DiagnosticsTest, AtStartANoEndsTheProgram) {

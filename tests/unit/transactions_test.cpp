@@ -187,5 +187,28 @@ TEST_F(TransactionsTest, AnOutOfRangeDisplacementCommandIsReadTwiceThenSetToItsD
     EXPECT_NEAR((ui.values[{devPanel, dev::command_slider}]), (50 - 2050) / 19.5, 1e-9);
 }
 
+TEST_F(TransactionsTest, SettingAVariableRefreshesItsControlsAndSendsItOnlyWithAPort) {
+    std::vector<int> refreshed;
+    tx.update_variable_controls = [&](int n, ControlRef) { refreshed.push_back(n); };
+    tx.set_variable_int(40, 3);
+    EXPECT_EQ(vars.find(40)->value, 3);
+    EXPECT_EQ(port, nullptr);
+    open_port();
+    tx.set_variable_int(40, 4);
+    EXPECT_EQ(frames(), (std::vector<Bytes>{{0x30, 0x00, 0x04, 0x30}, {0x31, 0x80, 0x28, 0x31}}));
+    EXPECT_EQ(refreshed, (std::vector<int>{40, 40}));
+}
+
+TEST_F(TransactionsTest, OnlyPlainVariablesWithAMainControlAreReadAgain) {
+    open_port();
+    vars.find(21)->main_control = {toolPanel, 40};
+    vars.find(41)->main_control = {toolPanel, 41};  // scaled: not re-read
+    answer(21, 100);
+    tx.update_panel_variables();
+    EXPECT_EQ(frames(), (std::vector<Bytes>{read_of(21)}));
+    EXPECT_EQ(vars.find(21)->value, 100);
+    EXPECT_EQ(ui.panel_texts.back(), "\nUpdating controls");
+}
+
 }  // namespace
 }  // namespace zarn::test
