@@ -11,7 +11,8 @@ struct SimConfig {
     static constexpr int kControllerBaud = 38400;
     static constexpr int kStandardControllerBaud = 9600;
 
-    // Folder holding canvars.csv and the factory default file FWX-00017-P.
+    // Folder holding canvars.csv, canstatus.csv, the factory default file FWX-00017-P and the
+    // data definitions in cmddef/.
     std::filesystem::path program_folder;
     // Where settings stored on variable 70 are kept across restarts; empty: kept in memory only,
     // so they last as long as the Simulator object.
@@ -35,6 +36,8 @@ struct SimConfig {
     // Variable 2 when neither file gives it a text; empty: the model's own version text.
     std::string version;
     std::string serial_number = "ZS-000123";
+    // The pump's load at the start: the pressure it presents at full displacement.
+    double load_bar = 150.0;
 
     int line_baud() const {
         if (baud > 0) return baud;

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "sim/controller_identity.h"
+#include "sim/live_data_protocol.h"
 #include "sim/standard_protocol.h"
 #include "sim/variable_files.h"
 #include "sim/variable_protocol.h"
@@ -16,6 +17,7 @@ constexpr int kVersionVariable = 2;
 constexpr int kModelVariable = 33;
 constexpr const char* kDefinitionFile = "canvars.csv";
 constexpr const char* kFactoryDefaultFile = "FWX-00017-P";
+constexpr const char* kStatusCodeFile = "canstatus.csv";
 
 }  // namespace
 
@@ -23,7 +25,12 @@ Simulator::Simulator(SimConfig config)
     : config_(std::move(config)),
       memory_(config_.nonvolatile_file),
       wire_(config_.line_baud(), config_.pace),
-      fault_injector_(faults, config_.seed) {
+      fault_injector_(faults, config_.seed),
+      definitions_(load_data_definitions(config_.program_folder)),
+      status_bits_(StatusBits::load(config_.program_folder / kStatusCodeFile)),
+      model_(config_.seed) {
+    model_.load_bar = config_.load_bar;
+    model_.inverted_bits = status_bits_.inverted_mask();
     load_variables();
     install_handlers();
 }
@@ -47,10 +54,20 @@ void Simulator::load_variables() {
 
 void Simulator::install_handlers() {
     handlers_.clear();
-    if (config_.standard_controller)
+    if (config_.standard_controller) {
         handlers_.push_back(std::make_unique<StandardProtocol>(variables_));
-    else
-        handlers_.push_back(std::make_unique<VariableProtocol>(variables_, counters_, memory_));
+        return;
+    }
+    // The data commands are numbers of the variable table too: their blocks must win.
+    handlers_.push_back(std::make_unique<LiveDataProtocol>(variables_, definitions_, model_));
+    handlers_.push_back(std::make_unique<VariableProtocol>(variables_, counters_, memory_));
+}
+
+bool Simulator::set_fault(std::string_view name, bool active) {
+    const int bit = status_bits_.bit_of(name);
+    if (bit < 0) return false;
+    model_.set_fault_bit(bit, active);
+    return true;
 }
 
 void Simulator::greet(const std::string& text, double now) {

@@ -3,15 +3,19 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "runtime/loopback_port.h"
+#include "sim/data_definition.h"
 #include "sim/fault_injector.h"
 #include "sim/frame.h"
 #include "sim/frame_handler.h"
 #include "sim/nonvolatile_memory.h"
+#include "sim/pump_model.h"
 #include "sim/sim_config.h"
 #include "sim/sim_counters.h"
+#include "sim/status_bits.h"
 #include "sim/variable_store.h"
 #include "sim/wire.h"
 
@@ -58,6 +62,17 @@ public:
     void set_value(int number, int value) { variables_.set_value(number, value); }
     void set_text(int number, std::string text) { variables_.set_text(number, std::move(text)); }
 
+    // The pump behind the controller: its settings (load_bar, speed_setting_rpm, the noise, the
+    // time constants) and its state, as of the last frame received. It outlives a power-up.
+    PumpModel& model() { return model_; }
+    const PumpModel& model() const { return model_; }
+    // Switches the status bit that canstatus.csv names so (ignoring case); false when no bit has
+    // that name. An inverted bit goes to 0 while its fault is on.
+    bool set_fault(std::string_view name, bool active);
+    // The definitions of cmddef/cancmd*.csv whose data commands the controller answers.
+    const std::vector<DataDefinition>& data_definitions() const { return definitions_; }
+    const StatusBits& status_bits() const { return status_bits_; }
+
 private:
     void load_variables();
     void install_handlers();
@@ -72,6 +87,9 @@ private:
     Wire wire_;
     FrameWindow window_;
     FaultInjector fault_injector_;
+    std::vector<DataDefinition> definitions_;
+    StatusBits status_bits_;
+    PumpModel model_;
     // Offered each frame in order; handlers for a narrower case go before broader ones. They
     // hold the firmware's working state, so a power-up makes them anew.
     std::vector<std::unique_ptr<FrameHandler>> handlers_;

@@ -49,6 +49,13 @@ int main(int argc, char** argv) {
         return 1;
     }
     simulator.faults = options.faults;
+    for (const std::string& name : options.status_faults) {
+        if (!simulator.set_fault(name, true)) {
+            std::cerr << "zarnsim: --fault: no status code named " << name << " in "
+                      << (options.config.program_folder / "canstatus.csv").string() << '\n';
+            return 2;
+        }
+    }
 
     PtyServer server(simulator);
     if (!server.open(error)) {

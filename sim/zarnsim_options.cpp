@@ -33,6 +33,8 @@ std::string zarnsim_usage() {
            "  --drop-probability P    lose each reply with probability P\n"
            "  --seed N                seed of the lost replies\n"
            "  --hang-up-after N       hang up on the N-th frame and exit\n"
+           "  --load BAR              the pump's load: its pressure at full displacement (default 150)\n"
+           "  --fault NAME            switch on the status code of that name in canstatus.csv (repeatable)\n"
            "  --help                  this text\n"
            "Signal SIGUSR1 restarts the controller: unstored settings are lost and the power-up line is "
            "sent.\n";
@@ -112,6 +114,11 @@ bool parse_zarnsim_options(const std::vector<std::string>& args, const std::file
             ok = take_number(p) && p >= 0.0 && p <= 1.0;
         } else if (name == "--seed") {
             ok = take_number(options.config.seed);
+        } else if (name == "--load") {
+            ok = take_number(options.config.load_bar) && options.config.load_bar >= 0.0;
+        } else if (name == "--fault") {
+            ok = take_value(text) && !text.empty();
+            options.status_faults.push_back(text);
         } else if (name == "--hang-up-after") {
             ok = take_number(options.faults.hang_up_after) && options.faults.hang_up_after >= 0;
         } else {

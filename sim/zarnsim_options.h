@@ -14,6 +14,8 @@ struct ZarnsimOptions {
     // that controller, whatever model a stored setting names.
     SimConfig config;
     SimFaults faults;
+    // Status codes to switch on at the start, by their names in canstatus.csv.
+    std::vector<std::string> status_faults;
     bool help = false;
 };
 

@@ -3,6 +3,7 @@
 #include "runtime/platform_paths.h"
 #include "runtime/text_format.h"
 #include "ui/panels.h"
+#include "variables/scaling.h"
 
 namespace zarn {
 
@@ -18,8 +19,13 @@ System::System(UserInterface& ui_, Clock& clock_, PortOpener opener, std::filesy
       connection({link, tx, variables, display, access, flags, ui_, clock_, messages}),
       diagnostics(connection, link, ui_, clock_),
       options(program_dir_, platform_data_dir()),
+      channels(ui_, clock_, variables, flags, connection.ZARN_pump),
+      status(ui_, clock_, messages, flags),
+      log(ui_, clock_, messages, channels.pump_data),
+      live({link, tx, connection, variables, channels, status, log, ui_, clock_}),
       program_dir(std::move(program_dir_)) {
     variables.canvars_filename = program_dir / "canvars.csv";
+    channels.program_dir = program_dir;
     connection.configuration_program = configuration_program_path();
     wire();
 }
@@ -44,12 +50,53 @@ void System::wire() {
     options.set_default_folders((program_dir / "Pump Settings").string(),
                                 (platform_data_dir() / "Data_Logs").string());
     options.update_options_display = [this] { options_update_display(); };
+    options.apply_plot_flags = [this](const PlotFlags& flags_of_file) {
+        for (int i = 0; i < kChannelCount; ++i) update_plot_on_off(i, flags_of_file[i]);
+    };
+
+    channels.hooks.clear_log_columns = [this] { log.clear_columns(); };
+    channels.hooks.limit_access = [this] { access.limit_access(); };
+    channels.hooks.load_showplot = [this] {
+        options.loaded_data_cmdval = channels.loaded_data_cmdval;
+        options.options_load_showplot();
+    };
+    channels.hooks.loaded = [this] {
+        live.definition_loaded();
+        connection.get_data_on = 1;
+    };
+    connection.hooks.load_data_definition = [this](int cmdval) {
+        channels.init_pump_data_load_file_cmdval(cmdval);
+    };
+    connection.hooks.controller_kind_changed = [this] {
+        channels.init_pump_data_load_file_cmdval(-1);
+        for (int v : {141, 159, 181}) variables.calc_scale(v);
+    };
+    connection.hooks.torque_mode_setup = [this] {
+        set_torq_cmd_scale_from_pump_size(variables);
+        int lbf_in = 0;
+        const int nm = get_torq_cmd_max(variables, lbf_in);
+        for (int i : {channels.torque_cmd_index, channels.torque_data_index}) {
+            if (i >= kNoChannel) continue;
+            channels.pump_data[i].eng_max = nm;
+            channels.set_pump_data_scale(i);
+        }
+    };
+    connection.hooks.reset_system_status = [this] { status.reset_system_status(); };
+    connection.hooks.stop_data_logging = [this] { log.stop_datalog(); };
+}
+
+void System::update_plot_on_off(int channel, int on) {
+    if (channel < 0 || channel >= kChannelCount) return;
+    PumpChannel& ch = channels.pump_data[channel];
+    const bool suppressed = channels.load_sense_dimmed == 1 && channel == channels.load_sense_data_index;
+    ch.trace_on = suppressed ? 0 : on;
 }
 
 void System::options_update_display() {
     ui.set_value(ctrl(mainPanel, mainp::access_ring), access.access_level);
     connection.check_ZARN_pump(true);
     variables.display_units = options.display_units;
+    for (PumpChannel& ch : channels.pump_data) ch.unit_system = variables.display_units;
     ui.set_value(ctrl(mainPanel, mainp::units_ring), variables.display_units);
     display.update_display_units();
     display.update_all_variable_controls();
@@ -73,6 +120,10 @@ bool System::load_definitions() {
         return false;
     }
     variables.init_variables();
+    if (!flags.program_running) return false;
+    status.init_status_code_read_file(program_dir / "canstatus.csv");
+    status.init_system_status();
+    channels.init_pump_data_load_file_cmdval(600);
     return flags.program_running != 0;
 }
 

@@ -7,6 +7,10 @@
 #include "link/diagnostics.h"
 #include "link/serial_link.h"
 #include "link/transactions.h"
+#include "monitor/channel_table.h"
+#include "monitor/data_log.h"
+#include "monitor/live_data.h"
+#include "monitor/status_codes.h"
 #include "runtime/clock.h"
 #include "runtime/port_map.h"
 #include "runtime/program_flags.h"
@@ -32,6 +36,8 @@ public:
     void set_display_units(int index);
     // Shows what the options say: the units everywhere, the start-up mode.
     void options_update_display();
+    // A channel on or off the chart and the log; the suppressed load-sense channel stays off.
+    void update_plot_on_off(int channel, int on);
 
     UserInterface& ui;
     Clock& clock;
@@ -46,6 +52,10 @@ public:
     Connection connection;
     PortDiagnostics diagnostics;
     Options options;
+    ChannelTable channels;
+    StatusCodes status;
+    DataLog log;
+    LiveData live;
 
     std::filesystem::path program_dir;
     int exit_code = 0;

@@ -9,6 +9,7 @@
 #include "app/program_paths.h"
 #include "app/system.h"
 #include "cli/commands.h"
+#include "cli/monitor_commands.h"
 #include "cli/port_setup.h"
 #include "runtime/clock.h"
 #include "runtime/terminal.h"
@@ -57,6 +58,14 @@ int main(int argc, char** argv) {
     eng_option->excludes(raw_option);
     convert_cmd->add_option("--units", convert_units, "the unit system of --eng: 0 bar/Nm, 1 psi/lbf.in")
         ->needs(eng_option);
+    cli::MonitorOptions monitor_options;
+    auto* monitor_cmd = cli.add_subcommand("monitor", "show live pump data and record it");
+    monitor_cmd->add_option("--count", monitor_options.count, "live passes to make");
+    monitor_cmd->add_option("--seconds", monitor_options.seconds, "seconds to run");
+    monitor_cmd->add_option("--csv", monitor_options.csv, "record a data log to this file");
+    monitor_cmd->add_option("--interval", monitor_options.interval,
+                            "seconds between logged rows (default every pass)");
+    auto* status_cmd = cli.add_subcommand("status", "print the active status codes");
     std::vector<std::string> raw_bytes;
     auto* raw_cmd = cli.add_subcommand("raw", "send one frame of hexadecimal bytes and print the reply");
     raw_cmd->add_option("BYTE", raw_bytes)->required();
@@ -96,6 +105,8 @@ int main(int argc, char** argv) {
     if (*store_cmd) return cli::cmd_store(context);
     if (*read_all_cmd) return cli::cmd_read_all(context);
     if (*raw_cmd) return cli::cmd_raw(context, raw_bytes);
+    if (*monitor_cmd) return cli::cmd_monitor(context, monitor_options);
+    if (*status_cmd) return cli::cmd_status(context);
     if (*convert_cmd) {
         if (convert_eng) return cli::cmd_convert_eng(context, convert_number, *convert_eng, convert_units);
         if (convert_raw) return cli::cmd_convert_raw(context, convert_number, *convert_raw);

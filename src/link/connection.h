@@ -94,9 +94,11 @@ public:
     static constexpr double kConnectedTimeout = 0.1;
     static constexpr double kPowerUpWait = 5.0;
 
+    // The live data definition for the control mode and controller kind.
+    void choose_data_definition(bool with_variants);
+
 private:
     void hand_off_to_configuration_program();
-    void choose_data_definition(bool with_variants);
     void log_error(const std::string& line);
     bool end_requested() const { return s_.flags.program_running == 0; }
 

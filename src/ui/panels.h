@@ -20,6 +20,8 @@ enum Panel : int {
     qviewPanel,     // quick-view panel
     specPanel,      // production-test specification panel
     accessPanel,    // the access-code dialog
+    statusPanel,    // system status panel
+    dataPanel,      // the numeric live data page
     kPanelCount
 };
 
@@ -73,6 +75,12 @@ enum Control : int {
     scaled0,
     scaled1,
     port_number,
+    status_text,
+    mode_indicator,
+    state_text,
+    power_text,
+    hex_pairs,
+    dec_pairs,
 };
 }
 
@@ -96,6 +104,10 @@ enum Control : int {
     received_text,
     test_start,
     test_stop,
+    status_text,
+    simulation_switch,
+    override_switch,
+    override_value,
 };
 }
 
@@ -110,7 +122,15 @@ enum Control : int {
     status_line2,
     status_line3,
     units_ring,
+    mode_indicator,
 };
+}
+
+namespace status {
+enum Control : int { code_list = 1, active_count, log_text, simulation_list };
+}
+namespace data {
+enum Control : int { names = 1, values, minimums, maximums, percents, mode_indicator, state_text, power_text };
 }
 
 namespace quick {
@@ -129,10 +149,22 @@ namespace ptselect {
 enum Control : int { version = 1 };
 }
 namespace diagcom {
-enum Control : int { port_list = 1, connection_log, error_list, port, baud, status, data_errors };
+enum Control : int {
+    port_list = 1,
+    connection_log,
+    error_list,
+    port,
+    baud,
+    status,
+    data_errors,
+    reads,
+    error_percent,
+    retries,
+    diagnostics_text,
+};
 }
 namespace comtool {
-enum Control : int { status_text = 1, live_data_switch, strip_data };
+enum Control : int { status_text = 1, live_data_switch, strip_data, received_count, expected_count };
 }
 
 inline ControlRef ctrl(Panel panel, int control) { return ControlRef{panel, control}; }

@@ -31,6 +31,7 @@ public:
     std::map<std::pair<int, int>, std::string> texts;
     std::map<std::pair<int, int>, double> values;
     std::map<std::pair<int, int>, bool> dimmed, visible, operable;
+    std::map<std::pair<int, int>, std::map<int, bool>> checked;
     std::map<std::pair<int, int>, std::vector<std::string>> lines;  // newest last
     std::map<std::pair<int, int>, std::vector<std::pair<int, std::string>>> items;
     int process_events_calls = 0;
@@ -68,6 +69,7 @@ public:
     void set_items(ControlRef c, const std::vector<std::pair<int, std::string>>& i) override {
         items[{c.panel, c.control}] = i;
     }
+    void set_checked(ControlRef c, int item, bool on) override { checked[{c.panel, c.control}][item] = on; }
     void insert_line_top(ControlRef c, const std::string& t) override;
     void append_line(ControlRef c, const std::string& t) override {
         lines[{c.panel, c.control}].push_back(t);

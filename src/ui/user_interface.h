@@ -91,6 +91,8 @@ public:
     virtual void set_color(ControlRef, int /*rgb*/) {}
     virtual void set_range(ControlRef, double /*min*/, double /*max*/, int /*precision*/) {}
     virtual void set_items(ControlRef, const std::vector<std::pair<int, std::string>>&) {}
+    // Ticks or clears the item of a check list whose value is given.
+    virtual void set_checked(ControlRef, int /*item*/, bool /*checked*/) {}
     // Text boxes used as logs: a line on top, or at the bottom.
     virtual void insert_line_top(ControlRef, const std::string&) {}
     virtual void append_line(ControlRef, const std::string&) {}

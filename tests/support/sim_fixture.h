@@ -17,7 +17,7 @@ namespace zarn::test {
 // simulator is a device name the port map can point a COM port at.
 class SimFixture : public ::testing::Test {
 protected:
-    SimFixture() : system(ui, clock, opener(), data_dir()) {
+    SimFixture() : system(ui, clock, opener(), program_copy(dir)) {
         system.ports.clear();
         add_controller("sim", 1);
     }
@@ -30,6 +30,13 @@ protected:
         return *controllers[device];
     }
     sim::Simulator& controller(const std::string& device = "sim") { return *controllers.at(device); }
+
+    // The program's own folder, a copy of the definition files: the program writes beside them.
+    static std::filesystem::path program_copy(const TempDir& dir) {
+        const std::filesystem::path folder = dir / "program";
+        std::filesystem::copy(data_dir(), folder, std::filesystem::copy_options::recursive);
+        return folder;
+    }
 
     // Loads the definitions and finds the controller, as a program does at start.
     void connect() {

@@ -49,6 +49,10 @@ TEST(SimulatorOptions, BadValuesAreRefusedWithTheOptionNamed) {
         {{"--standard=yes"}, "zarnsim: --standard takes no value"},
         {{"--no-pace=0"}, "zarnsim: --no-pace takes no value"},
         {{"--stand"}, "zarnsim: unknown option --stand"},
+        {{"--load", "-5"}, "zarnsim: --load: value out of range"},
+        {{"--load", "high"}, "zarnsim: --load: not a number: high"},
+        {{"--fault"}, "zarnsim: --fault needs a value"},
+        {{"--fault="}, "zarnsim: --fault: value out of range"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.error);
@@ -56,6 +60,28 @@ TEST(SimulatorOptions, BadValuesAreRefusedWithTheOptionNamed) {
         std::string error;
         EXPECT_FALSE(sim::parse_zarnsim_options(c.args, "/opt/zarn", options, error));
         EXPECT_EQ(error, c.error);
+    }
+}
+
+TEST(SimulatorOptions, LoadAndStatusFaultsSetThePump) {
+    struct Case {
+        std::vector<std::string> args;
+        double load;
+        std::vector<std::string> faults;
+    } cases[] = {
+        {{}, 150.0, {}},
+        {{"--load", "220.5"}, 220.5, {}},
+        {{"--fault", "Over pressure", "--fault=Speed sensor fault", "--load=0"},
+         0.0,
+         {"Over pressure", "Speed sensor fault"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        ZarnsimOptions options;
+        std::string error;
+        ASSERT_TRUE(sim::parse_zarnsim_options(c.args, "/opt/zarn", options, error)) << error;
+        EXPECT_EQ(options.config.load_bar, c.load);
+        EXPECT_EQ(options.status_faults, c.faults);
     }
 }
 

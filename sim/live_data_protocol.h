@@ -1,0 +1,35 @@
+#pragma once
+
+#include <vector>
+
+#include "sim/data_definition.h"
+#include "sim/frame_handler.h"
+#include "sim/live_data_block.h"
+#include "sim/pump_model.h"
+#include "sim/variable_store.h"
+
+namespace zarn::sim {
+
+// What the pump is asked to do, from the controller's settings as they stand.
+PumpInputs pump_inputs(const VariableStore& store);
+BlockContext block_context(const VariableStore& store);
+
+// The live data blocks. It sees every frame first, to run the pump up to the frame's arrival
+// under the settings in force before it: a new command acts from the moment it was written, and
+// the reply to a data command shows the pump as it is when the request is in. It takes only the
+// read frames of the data commands it has a definition for.
+class LiveDataProtocol : public FrameHandler {
+public:
+    LiveDataProtocol(const VariableStore& store, const std::vector<DataDefinition>& definitions,
+                     PumpModel& model)
+        : store_(store), definitions_(definitions), model_(model) {}
+
+    bool handle(const Frame& frame, double now, Reply& reply) override;
+
+private:
+    const VariableStore& store_;
+    const std::vector<DataDefinition>& definitions_;
+    PumpModel& model_;
+};
+
+}  // namespace zarn::sim

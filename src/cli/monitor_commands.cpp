@@ -1,0 +1,108 @@
+#include "cli/monitor_commands.h"
+
+#include <atomic>
+#include <csignal>
+#include <ostream>
+
+#include "runtime/terminal.h"
+#include "runtime/text_format.h"
+
+namespace zarn::cli {
+
+namespace {
+
+std::atomic<bool> interrupted{false};
+
+void on_interrupt(int) { interrupted = true; }
+
+// Connects, reads what decides the data definition and loads it, as the
+// program does after connecting, without reading every setting.
+bool start_live_data(CommandContext& c) {
+    System& s = c.system;
+    if (!s.connection.open_and_connect32()) return false;
+    s.tx.read_pump_variables(0);
+    s.connection.check_ZARN_pump(false);
+    s.connection.choose_data_definition(true);
+    s.connection.connection_status = connected;
+    s.connection.get_data_on = 1;
+    return s.channels.atod_data_points > 0;
+}
+
+std::string table_line(const PumpChannel& ch) {
+    return strformat("%-28s %10.*f %-6s %6.1f%%", ch.name.c_str(), ch.precision, ch.shown_value(),
+                     ch.shown_unit().c_str(), ch.percent);
+}
+
+}  // namespace
+
+int cmd_monitor(CommandContext& c, const MonitorOptions& options) {
+    System& s = c.system;
+    if (!start_live_data(c)) return kExitFailed;
+    if (!options.csv.empty()) {
+        if (options.interval) s.log.set_log_time(*options.interval, 0, 0, 0);
+        s.log.start_log(options.csv);
+    }
+    interrupted = false;
+    auto previous = std::signal(SIGINT, on_interrupt);
+    const bool redraw = stderr_is_terminal() && stdin_is_terminal();
+    const double start = s.clock.timer();
+    double next_tick = start + 1.0;
+    int passes = 0, drawn_lines = 0, status = kExitOk;
+    while (!interrupted) {
+        if (options.count && passes >= *options.count) break;
+        if (options.seconds && s.clock.timer() - start >= *options.seconds) break;
+        if (s.live.live_pass() < 0) {
+            c.err << "CONNECTION LOST: no live data after two reconnection attempts\n";
+            status = kExitFailed;
+            break;
+        }
+        ++passes;
+        while (s.clock.timer() >= next_tick) {
+            s.live.datatimer_tick();
+            next_tick += 1.0;
+        }
+        std::string lines;
+        int count = 0;
+        for (int i = 0; i < s.channels.atod_data_points; ++i) {
+            const PumpChannel& ch = s.channels.pump_data[i];
+            if (!ch.enabled) continue;
+            if (redraw) {
+                lines += table_line(ch) + "\n";
+                ++count;
+            } else {
+                lines += (lines.empty() ? "" : ", ") + ch.name + "=" +
+                         strformat("%.*f", ch.precision, ch.shown_value());
+            }
+        }
+        if (redraw) {
+            if (drawn_lines) c.out << "\x1b[" << drawn_lines << "A";
+            c.out << lines << std::flush;
+            drawn_lines = count;
+        } else {
+            c.out << "pass " << passes << ": " << lines << "\n";
+        }
+    }
+    std::signal(SIGINT, previous);
+    if (!options.csv.empty()) s.log.stop_datalog();
+    return status;
+}
+
+int cmd_status(CommandContext& c) {
+    System& s = c.system;
+    if (!start_live_data(c)) return kExitFailed;
+    if (s.live.live_pass() < 0) {
+        c.err << "CONNECTION LOST: no live data\n";
+        return kExitFailed;
+    }
+    int active = 0;
+    for (int n = 0; n < s.status.status_count; ++n) {
+        const StatusCode& code = s.status.system_status[n];
+        if (code.logged != 1 || !code.active) continue;
+        c.out << n << ": " << code.name << "\n";
+        ++active;
+    }
+    if (active == 0) c.out << "Controller status:OK\n";
+    return kExitOk;
+}
+
+}  // namespace zarn::cli

@@ -1,0 +1,131 @@
+#include <algorithm>
+#include <fstream>
+#include <system_error>
+
+#include "monitor/data_log.h"
+#include "runtime/text_format.h"
+
+namespace zarn {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+enum class WriteResult { written, not_opened, not_written };
+
+// Appends the whole text or nothing: a failed write is cut off again at the
+// size the file had before, so the file never ends in half a save.
+WriteResult append_whole(const fs::path& path, const std::string& text) {
+    std::error_code ec;
+    const bool existed = fs::exists(path, ec);
+    std::uintmax_t size_before = 0;
+    if (existed) {
+        size_before = fs::file_size(path, ec);
+        // Without its size the file could not be put back after a failure.
+        if (ec) return WriteResult::not_opened;
+    }
+    std::ofstream out(path, std::ios::binary | std::ios::app);
+    if (!out.is_open()) return WriteResult::not_opened;
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    out.flush();
+    out.close();
+    if (out) return WriteResult::written;
+    if (existed)
+        fs::resize_file(path, size_before, ec);
+    else
+        fs::remove(path, ec);
+    return WriteResult::not_written;
+}
+
+// The first write of a run replaces the file through a temporary one, so a
+// failure leaves the earlier file as it was.
+WriteResult replace_whole(const fs::path& path, const std::string& text) {
+    fs::path temporary = path;
+    temporary += ".tmp";
+    std::error_code ec;
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        if (!out.is_open()) return WriteResult::not_opened;
+        out.write(text.data(), static_cast<std::streamsize>(text.size()));
+        out.flush();
+        out.close();
+        if (!out) {
+            fs::remove(temporary, ec);
+            return WriteResult::not_written;
+        }
+    }
+    fs::rename(temporary, path, ec);
+    if (!ec) return WriteResult::written;
+    fs::remove(temporary, ec);
+    return WriteResult::not_written;
+}
+
+}  // namespace
+
+std::string DataLog::log_file_text() const {
+    std::string text;
+    if (log_data_points_saved == 0) {
+        text = strformat("ZARER LOGGED DATA FILE,File date,%s,File time,%s,\n", clock_.date_str().c_str(),
+                         clock_.time_str().c_str());
+        std::string names = " ,";
+        std::string units = " ,";
+        for (const PumpChannel& channel : pump_data_) {
+            if (!logs(channel)) continue;
+            names += channel.name + ",";
+            units += channel.shown_unit() + ",";
+        }
+        text += names + "\n" + units + "\n";
+    }
+    const int first = append_log_data != 0 ? log_data_save_start : 0;
+    for (int r = std::max(first, 0); r < log_data_index && r < kRows; ++r) {
+        text += datalog_time[r];
+        text += ',';
+        for (int c = 0; c < kChannelCount; ++c) {
+            if (((row_channels_[r] >> c) & 1U) == 0) continue;
+            text += format_real(datalog_array[r][c], 2);
+            text += ',';
+        }
+        text += '\n';
+    }
+    return text;
+}
+
+int DataLog::save_log_data(const std::filesystem::path& path) {
+    if (log_data_index <= 0) return 1;
+    const bool append = log_data_points_saved >= 1;
+    const std::string mode = append ? "Append" : "Truncate";
+    show(logpanel::mode_text, mode);
+
+    const std::string text = log_file_text();
+    const WriteResult result = path.empty() ? WriteResult::not_opened
+                               : append     ? append_whole(path, text)
+                                            : replace_whole(path, text);
+    if (result != WriteResult::written) {
+        const char* what = result == WriteResult::not_opened ? "open" : "write";
+        ui_.message_box("SYSTEM ERROR",
+                        strformat("ERROR: Could not %s log file\n%s", what, path.string().c_str()));
+        return 0;
+    }
+
+    const int first = append_log_data != 0 ? log_data_save_start : 0;
+    log_data_points_saved += log_data_index - std::max(first, 0);
+    log_data_save_start = log_data_index;
+    if (log_unlimited_data_points != 0) restart_buffer();
+    show(logpanel::saved_text, strformat("Saved log file, index %d\n%s", log_data_index, mode.c_str()));
+    show_tool_counters();
+    return 1;
+}
+
+// The row being filled moves to the top, so an interval row that is still
+// collecting passes is not lost when the rows before it are saved.
+void DataLog::restart_buffer() {
+    if (row_filled_ && log_data_index > 0 && log_data_index < kRows) {
+        datalog_array[0] = datalog_array[log_data_index];
+        datalog_time[0] = datalog_time[log_data_index];
+        row_channels_[0] = row_channels_[log_data_index];
+    }
+    log_data_index = 0;
+    log_data_save_start = 0;
+}
+
+}  // namespace zarn

@@ -1,0 +1,99 @@
+#pragma once
+
+#include <array>
+#include <functional>
+#include <string>
+
+#include "link/connection.h"
+#include "link/serial_link.h"
+#include "link/transactions.h"
+#include "monitor/channel_table.h"
+#include "monitor/data_log.h"
+#include "monitor/status_codes.h"
+#include "runtime/clock.h"
+#include "runtime/program_flags.h"
+#include "ui/user_interface.h"
+#include "variables/variable_table.h"
+
+namespace zarn {
+
+// The live data cycle: read the controller's data block, scale every channel
+// in both unit systems, compute power and pressure margin, decode the status
+// codes, feed the log and refresh the displays.
+class LiveData {
+public:
+    struct Services {
+        SerialLink& link;
+        Transactions& tx;
+        Connection& connection;
+        VariableTable& vars;
+        ChannelTable& channels;
+        StatusCodes& status;
+        DataLog& log;
+        UserInterface& ui;
+        Clock& clock;
+    };
+    explicit LiveData(Services s) : s_(s) {}
+
+    // 1 for a complete block, 0 for a short one.
+    int atod_data_read();
+    void atod_data_process();
+    void calculate_power();
+    void atod_data_update_numeric();
+    // One pass of the run loop: 1 after a good pass, 0 when there was nothing
+    // to do, -1 when the link counts as lost (connection_status 3).
+    int live_pass();
+    void datatimer_tick();
+    // The data command and block size follow the loaded definition.
+    void definition_loaded();
+
+    int pump_enabled_data = 0;
+    int controller_ready_data = 0;
+    int pump_mode_data = 0;
+    long data_counts = 0;
+    std::array<double, kChannelCount> strip_percent_data{};
+    std::array<int, kChannelCount> strip_int_data{};
+    double calculated_power_kw = 0.0;
+    double calculated_power_hp = 0.0;
+    double pump_displacement_percent = 0.0;
+    int displacement_adj_style = 0;
+    int pump_disp_data_limit = 0;
+
+    // The engineer command panel's fields for the block read.
+    int data_command = 600;
+    int expected_bytes = 0;
+    double read_delay = 0.0;
+    // The tool panel's override of one channel's raw count, and its inspector.
+    bool override_on = false;
+    int override_channel = -1;
+    int override_value = 0;
+    int inspector_channel = -1;
+    // The quick-settings field that stands in for data position 7 (the speed)
+    // on a ZARN controller, which is mounted away from the pump; a common
+    // motor speed until someone types the real one.
+    int zarn_position7_override = 1800;
+    // The calibration panel's test count for the cam sensor channel.
+    int cam_test_count = 0;
+    double cam_volts = 0.0;
+
+    int data_errors = 0;
+    int data_reads = 0;
+    int data_retries = 0;
+    std::string diagnostics_text;
+
+    // Set by other subsystems; each optional.
+    std::function<void()> vbias_step;
+    // One new point per trace, the first 22 channels as plotted.
+    std::function<void(const std::array<double, kChannelCount>&)> add_strip_points;
+
+    static constexpr int kMaxBlockBytes = 2 * kChannelCount;
+
+private:
+    void scale_channel(int i);
+    void append_diagnostics(const std::string& line);
+
+    Services s_;
+    std::array<int, SerialLink::kMaxBlockRead> block_{};
+};
+
+}  // namespace zarn

@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include "support/sim_fixture.h"
+#include "ui/panels.h"
+
+namespace zarn::test {
+namespace {
+
+class LiveDataSession : public SimFixture {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(system.load_definitions());
+        system.connection.connect_read_variables();
+        ASSERT_EQ(system.connection.connection_status, connected);
+        ASSERT_EQ(system.channels.loaded_data_cmdval, 600);
+    }
+    void run_passes(int n) {
+        for (int i = 0; i < n; ++i) ASSERT_EQ(system.live.live_pass(), 1);
+    }
+    const PumpChannel& channel(const std::string& name) {
+        for (const PumpChannel& ch : system.channels.pump_data)
+            if (ch.name == name) return ch;
+        throw std::runtime_error("no channel " + name);
+    }
+};
+
+TEST_F(LiveDataSession, ScaledValuesAgreeWithTheSimulatedPump) {
+    controller().set_value(33, 2);  // an OLVE controller reads its own speed sensor
+    system.connection.check_ZARN_pump(true);
+    run_passes(20);
+    const sim::PumpModel& pump = controller().model();
+    EXPECT_NEAR(channel("Pressure Feedback").scaled_value[0], pump.pressure_bar, 0.5);
+    EXPECT_NEAR(channel("Pump Speed").scaled_value[0], pump.speed_rpm, 1.0);
+    EXPECT_NEAR(channel("Case Temperature").scaled_value[0], pump.case_temperature_c, 0.5);
+    EXPECT_NEAR(channel("Pressure Feedback").scaled_value[1], pump.pressure_bar * 14.5038, 8);
+    EXPECT_EQ(system.live.pump_enabled_data, 1);
+    EXPECT_EQ(system.live.controller_ready_data, 1);
+    EXPECT_EQ(system.live.data_errors, 0);
+}
+
+TEST_F(LiveDataSession, AZarnControllerShowsTheTypedSpeed) {
+    system.live.zarn_position7_override = 1500;
+    run_passes(1);
+    EXPECT_EQ(channel("Pump Speed").scaled_value[0], 1500);
+}
+
+TEST_F(LiveDataSession, TheDisplacementFollowsItsCommand) {
+    system.tx.send_command_data(41, 100 + 39 * 60);  // 60 %
+    run_passes(150);                                 // well over a second of passes
+    EXPECT_NEAR(channel("Displacement Feedback").scaled_value[0], 60, 1.0);
+    EXPECT_NEAR(system.live.pump_displacement_percent, 60, 1.0);
+}
+
+TEST_F(LiveDataSession, AFaultOfTheSimulatedPumpIsReportedAndLogged) {
+    run_passes(2);
+    ASSERT_TRUE(controller().set_fault("Over pressure", true));
+    run_passes(1);
+    EXPECT_EQ(system.status.active_count, 1);
+    ASSERT_EQ(system.status.status_log.size(), 2u);
+    EXPECT_EQ(system.status.status_log[1].rfind("Controller status code 8:Over pressure\nACTIVATED at ", 0),
+              0u);
+    EXPECT_EQ(ui.text_of(ctrl(mainPanel, mainp::status_line2)), "WARNING! 1 ERROR REPORTED!");
+    controller().set_fault("Over pressure", false);
+    run_passes(1);
+    EXPECT_EQ(system.status.active_count, 0);
+}
+
+TEST_F(LiveDataSession, ALostLinkIsRetriedTwiceThenCountsAsLost) {
+    run_passes(2);
+    controller().faults.drop_probability = 1.0;
+    EXPECT_EQ(system.live.live_pass(), -1);
+    EXPECT_EQ(system.connection.connection_status, connection_lost);
+    EXPECT_EQ(system.live.data_retries, 2);
+    EXPECT_NE(system.live.diagnostics_text.find("After data error, attempt_reconnection returned 0"),
+              std::string::npos);
+    EXPECT_EQ(system.live.live_pass(), 0);
+}
+
+TEST_F(LiveDataSession, AShortGlitchIsRecoveredByTheRetry) {
+    run_passes(1);
+    controller().faults.drop_next = 1;
+    EXPECT_EQ(system.live.live_pass(), 1);
+    EXPECT_EQ(system.live.data_errors, 1);
+    EXPECT_EQ(system.connection.connection_status, connected);
+}
+
+TEST_F(LiveDataSession, ADataLogRecordsThePlottedChannels) {
+    ASSERT_EQ(system.log.start_log(dir / "run.csv"), 1);
+    run_passes(5);
+    system.log.stop_datalog();
+    const std::string file = read_file(dir / "run.csv");
+    EXPECT_EQ(file.rfind("ZARER LOGGED DATA FILE,File date,", 0), 0u);
+    EXPECT_NE(file.find("\n ,Displacement Feedback,"), std::string::npos);
+    int rows = 0;
+    for (char c : file) rows += c == '\n';
+    EXPECT_EQ(rows, 3 + 5);
+}
+
+}  // namespace
+}  // namespace zarn::test
