@@ -7,17 +7,13 @@
 #include <filesystem>
 
 #include "app/system.h"
-#include "runtime/clock.h"
-#include "runtime/qt/qt_serial_port.h"
-#include "support/process.h"
-#include "support/test_support.h"
-#include "ui/scripted_ui.h"
+#include "wire_session.h"
 
 using namespace zarn;
 
 namespace {
 
-constexpr double kByteTime = 10.0 / 38400.0;
+using bench::kByteTime;
 
 // Seconds one read of a variable needs at the least: the read frame and its
 // reply on the wire, which overlap the 0.01 s the tool waits after the frame.
@@ -30,25 +26,14 @@ double read_limit(const Variable& v) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    const std::filesystem::path bin = std::filesystem::path(argv[0]).parent_path();
-    test::TempDir dir;
-    std::vector<std::string> sim_args = {(bin / "zarnsim").string(), "--state", (dir / "nvram.txt").string()};
-    for (int i = 1; i < argc; ++i) sim_args.push_back(argv[i]);
-    test::BackgroundProgram sim(sim_args);
-    if (sim.first_line().rfind("/dev/", 0) != 0) {
-        std::fprintf(stderr, "zarnsim did not start\n");
+    std::vector<std::string> sim_options(argv + 1, argv + argc);
+    bench::WireSession session(std::filesystem::path(argv[0]).parent_path(), sim_options);
+    if (!session.connected()) {
+        std::fprintf(stderr, "no simulated controller answered\n");
         return 1;
     }
-
-    RealClock clock;
-    ScriptedUi ui;
-    System system(ui, clock, open_qt_serial_port, bin);
-    system.ports.clear();
-    system.ports.set(1, sim.first_line());
-    if (!system.load_definitions() || !system.connection.open_and_connect32()) {
-        std::fprintf(stderr, "no controller on %s\n", sim.first_line().c_str());
-        return 1;
-    }
+    System& system = session.system();
+    RealClock& clock = session.clock();
 
     const double start = clock.timer();
     if (system.tx.read_pump_variables(1) != 1) return 1;
@@ -69,7 +54,7 @@ int main(int argc, char** argv) {
     const double fixed = 2 * read_limit(version) + 3 * 0.2 + 0.1 + read_limit(command) + 1.0;
     limit += fixed;
 
-    std::printf("read-all over %s at 38400 baud: %d variables in %.3f s\n", sim.first_line().c_str(), count,
+    std::printf("read-all over %s at 38400 baud: %d variables in %.3f s\n", session.device().c_str(), count,
                 elapsed);
     std::printf("protocol limit %.3f s (%.3f s of it fixed waits): ratio %.3f\n", limit, fixed,
                 elapsed / limit);

@@ -93,33 +93,43 @@ int SerialLink::comwritebuf(const IntBuffer& buffer) {
     }
     flush_queues();
     SerialPort* p = port(comport);
+    int length = 0;
+    while (length < kIntBufferSize && buffer[length] >= 0) ++length;
     std::string sent_dec, sent_hex;
-    for (int i = 0; i < kIntBufferSize && buffer[i] >= 0; ++i) {
-        const int value = buffer[i];
-        if (!reading_atod_data) {
-            sent_dec += std::to_string(value);
-            sent_hex += dectohex2(value);
+    if (!reading_atod_data) {
+        for (int i = 0; i < length; ++i) {
+            sent_dec += std::to_string(buffer[i]) + (i + 1 < length ? "," : "");
+            sent_hex += dectohex2(buffer[i]) + (i + 1 < length ? "," : "");
         }
-        if (settings.confirm_each_byte &&
-            !ui_.yes_no("", strformat("byte #%d = %d\nClick YES to send, NO to stop send", i + 1, value)))
-            break;
-        if (p && p->write_byte(static_cast<std::uint8_t>(value)) == kSerialGone) break;
-        clock_.delay(settings.byte_delay);
-        if (settings.wait_output_empty && p) {
-            int polls = 0;
-            ui_.set_value(ctrl(varlistPanel, varlist::queue_wait_lamp), 1);
-            while (p->output_queue_length() > 0)
-                ui_.set_value(ctrl(varlistPanel, varlist::queue_wait_count), ++polls);
-            ui_.set_value(ctrl(varlistPanel, varlist::queue_wait_lamp), 0);
-        }
-        if (!reading_atod_data) {
-            if (i + 1 < kIntBufferSize && buffer[i + 1] >= 0) {
-                sent_dec += ",";
-                sent_hex += ",";
+    }
+    // With no pause, question or queue wait between the bytes they can go in
+    // one hand-over; on the wire that is the same.
+    const bool one_go =
+        !settings.confirm_each_byte && settings.byte_delay <= 0 && !settings.wait_output_empty;
+    if (one_go) {
+        std::uint8_t bytes[kIntBufferSize];
+        for (int i = 0; i < length; ++i) bytes[i] = static_cast<std::uint8_t>(buffer[i]);
+        if (p && length > 0) p->write(bytes, length);
+    } else {
+        for (int i = 0; i < length; ++i) {
+            const int value = buffer[i];
+            if (settings.confirm_each_byte &&
+                !ui_.yes_no("", strformat("byte #%d = %d\nClick YES to send, NO to stop send", i + 1, value)))
+                break;
+            if (p && p->write_byte(static_cast<std::uint8_t>(value)) == kSerialGone) break;
+            clock_.delay(settings.byte_delay);
+            if (settings.wait_output_empty && p) {
+                int polls = 0;
+                ui_.set_value(ctrl(varlistPanel, varlist::queue_wait_lamp), 1);
+                while (p->output_queue_length() > 0)
+                    ui_.set_value(ctrl(varlistPanel, varlist::queue_wait_count), ++polls);
+                ui_.set_value(ctrl(varlistPanel, varlist::queue_wait_lamp), 0);
             }
-            ui_.set_text(kTxDec, sent_dec);
-            ui_.set_text(kTxHex, sent_hex);
         }
+    }
+    if (!reading_atod_data) {
+        ui_.set_text(kTxDec, sent_dec);
+        ui_.set_text(kTxHex, sent_hex);
     }
     return 0;
 }

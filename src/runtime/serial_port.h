@@ -38,6 +38,15 @@ public:
 
     // Hands one byte to the device in order; negative on failure.
     virtual int write_byte(std::uint8_t byte) = 0;
+    // Hands several bytes to the device in one go, as write_byte would one
+    // after another with no pause; negative on failure.
+    virtual int write(const std::uint8_t* bytes, int count) {
+        for (int i = 0; i < count; ++i) {
+            int r = write_byte(bytes[i]);
+            if (r < 0) return r;
+        }
+        return count;
+    }
     // 0..255, or kSerialTimeout when nothing came within the time-out, or another negative on failure.
     virtual int read_byte() = 0;
     // Reads up to count bytes within one time-out; returns how many came (0 on time-out or failure).

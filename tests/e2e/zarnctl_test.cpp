@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 #include "support/process.h"
 #include "support/test_support.h"
 
@@ -56,7 +58,8 @@ TEST_F(ZarnctlAgainstZarnsim, AStandardControllerIsRecognisedButNotServed) {
     RunResult r = ctl({"--port", device(), "probe"}, {"ZARNOLVE_PROGRAM_FILES=" + dir.path().string()});
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("Standard OLVE controller connected on Com 1"), std::string::npos) << r.err;
-    EXPECT_NE(r.err.find("ZARN/OLVE CONTROLLER NOT FOUND / STANDARD OLVE CONNECTED"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("ZARN/OLVE CONTROLLER NOT FOUND / STANDARD OLVE CONNECTED"), std::string::npos)
+        << r.err;
 }
 
 TEST_F(ZarnctlAgainstZarnsim, WrittenValuesAndTextsAreReadBack) {
@@ -82,6 +85,30 @@ TEST_F(ZarnctlAgainstZarnsim, AControllerThatHangsUpDuringABulkReadFailsClearly)
     EXPECT_NE(r.err.find("COMMUNICATION LOST: the serial port " + device() + " went away"), std::string::npos)
         << r.err;
     EXPECT_LT(r.seconds, 10);
+}
+
+TEST_F(ZarnctlAgainstZarnsim, MonitorPrintsALinePerPassAndStatusTheActiveCodes) {
+    start({"--fault", "Over pressure"});
+    RunResult monitor = ctl({"--port", device(), "monitor", "--count", "3"});
+    EXPECT_EQ(monitor.status, 0) << monitor.err;
+    EXPECT_EQ(monitor.out.rfind("pass 1: Displacement Command=", 0), 0u) << monitor.out;
+    EXPECT_NE(monitor.out.find("\npass 3: "), std::string::npos);
+    EXPECT_NE(monitor.out.find("Calculated Power="), std::string::npos);
+    RunResult status = ctl({"--port", device(), "status"});
+    EXPECT_EQ(status.status, 0) << status.err;
+    EXPECT_EQ(status.out, "8: Over pressure\n");
+}
+
+TEST_F(ZarnctlAgainstZarnsim, CtrlCEndsMonitoringAndSavesTheLog) {
+    start();
+    const std::string csv = (dir / "run.csv").string();
+    BackgroundProgram monitor({zarnctl(), "--port", device(), "monitor", "--csv", csv});
+    ASSERT_EQ(monitor.first_line().rfind("pass 1: ", 0), 0u) << monitor.first_line();
+    monitor.signal(SIGINT);
+    EXPECT_EQ(monitor.wait(10), 0);
+    const std::string log = read_file(csv);
+    EXPECT_EQ(log.rfind("ZARER LOGGED DATA FILE,File date,", 0), 0u) << log;
+    EXPECT_NE(log.find("\n ,Displacement Feedback,"), std::string::npos);
 }
 
 TEST(Zarnctl, APortThatDoesNotExistFailsWithAMessage) {

@@ -118,6 +118,10 @@ int BackgroundProgram::wait(double timeout) {
     return -1;
 }
 
+void BackgroundProgram::signal(int number) {
+    if (pid_ > 0) kill(pid_, number);
+}
+
 BackgroundProgram::~BackgroundProgram() {
     if (pid_ > 0) {
         kill(pid_, SIGTERM);

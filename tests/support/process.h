@@ -29,6 +29,8 @@ public:
     const std::string& first_line() const { return first_line_; }
     // Waits for the program to end by itself; its exit status, or -1 after the timeout.
     int wait(double timeout);
+    // Sends a signal (SIGINT: as Ctrl-C would).
+    void signal(int number);
 
 private:
     int pid_ = -1;

@@ -52,16 +52,20 @@ void QtSerialPort::check_gone() {
 }
 
 int QtSerialPort::write_byte(std::uint8_t byte) {
+    return write(&byte, 1) < 0 ? (gone_ ? kSerialGone : kSerialError) : 1;
+}
+
+int QtSerialPort::write(const std::uint8_t* bytes, int count) {
     if (!is_open()) return kSerialError;
     if (gone_) return kSerialGone;
-    const char c = static_cast<char>(byte);
-    if (port_->write(&c, 1) != 1) {
+    if (port_->write(reinterpret_cast<const char*>(bytes), count) != count) {
         check_gone();
         return gone_ ? kSerialGone : kSerialError;
     }
+    // Without an event loop nothing leaves Qt's buffer until it is flushed.
     port_->flush();
     check_gone();
-    return gone_ ? kSerialGone : 1;
+    return gone_ ? kSerialGone : count;
 }
 
 bool QtSerialPort::wait_for_data(long long deadline_ms) {

@@ -22,6 +22,7 @@ public:
     bool is_open() const override;
     void set_timeout(double seconds) override { timeout_ms_ = static_cast<int>(seconds * 1000.0 + 0.5); }
     int write_byte(std::uint8_t byte) override;
+    int write(const std::uint8_t* bytes, int count) override;
     int read_byte() override;
     int read(std::uint8_t* buffer, int count) override;
     void flush_input() override;
