@@ -109,9 +109,11 @@ void QtSerialPort::flush_input() {
     if (is_open()) port_->clear(QSerialPort::Input);
 }
 
-void QtSerialPort::flush_output() {
-    if (is_open()) port_->clear(QSerialPort::Output);
-}
+// Only what still waits in Qt's own buffer is dropped (nothing, as every write
+// is flushed at once). Bytes already with the system's driver are left to go
+// out: taking them back would leave the controller a frame cut short, and on a
+// slow reader such as a pseudo-terminal under load it would drop whole frames.
+void QtSerialPort::flush_output() {}
 
 int QtSerialPort::output_queue_length() { return is_open() ? static_cast<int>(port_->bytesToWrite()) : 0; }
 
