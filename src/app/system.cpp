@@ -23,15 +23,27 @@ System::System(UserInterface& ui_, Clock& clock_, PortOpener opener, std::filesy
       status(ui_, clock_, messages, flags),
       log(ui_, clock_, messages, channels.pump_data),
       live({link, tx, connection, variables, channels, status, log, ui_, clock_}),
+      calibration(tx, clock_, messages),
+      settings({variables, tx, connection, link, display, access, calibration, ui_, clock_, messages}),
+      tuning(settings,
+             {variables, tx, connection, link, display, access, calibration, ui_, clock_, messages}),
       program_dir(std::move(program_dir_)) {
     variables.canvars_filename = program_dir / "canvars.csv";
     channels.program_dir = program_dir;
+    const std::filesystem::path own_files = options.folder().dir();
+    settings.pump_settings_folder = own_files / "Pump Settings";
+    settings.temp_settings_filename = own_files / "temp_pump_settings";
+    tuning.tuning_settings_folder = own_files / "Tuning Parameters";
+    tuning.factory_default_file = program_dir / "FWX-00017-P";
     connection.configuration_program = configuration_program_path();
     wire();
 }
 
 void System::wire() {
     variables.request_exit = [this] { flags.program_running = 0; };
+    variables.load_factory_defaults = [this] {
+        settings.get_pump_parameter(tuning.factory_default_file, -1, false);
+    };
     connection.hooks.end_program = [this](int code) {
         exit_code = code;
         flags.program_running = 0;

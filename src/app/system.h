@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 
+#include "calibration/cam_calibration.h"
 #include "link/connection.h"
 #include "link/diagnostics.h"
 #include "link/serial_link.h"
@@ -15,6 +16,8 @@
 #include "runtime/port_map.h"
 #include "runtime/program_flags.h"
 #include "settings/options.h"
+#include "settings/pump_settings.h"
+#include "settings/tuning_defaults.h"
 #include "ui/messages.h"
 #include "ui/user_interface.h"
 #include "variables/access.h"
@@ -56,6 +59,9 @@ public:
     StatusCodes status;
     DataLog log;
     LiveData live;
+    CamCalibration calibration;
+    PumpSettings settings;
+    TuningDefaults tuning;
 
     std::filesystem::path program_dir;
     int exit_code = 0;
