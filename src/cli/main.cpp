@@ -11,6 +11,7 @@
 #include "cli/commands.h"
 #include "cli/monitor_commands.h"
 #include "cli/port_setup.h"
+#include "cli/settings_commands.h"
 #include "runtime/clock.h"
 #include "runtime/terminal.h"
 #include "ui/terminal_ui.h"
@@ -66,6 +67,31 @@ int main(int argc, char** argv) {
     monitor_cmd->add_option("--interval", monitor_options.interval,
                             "seconds between logged rows (default every pass)");
     auto* status_cmd = cli.add_subcommand("status", "print the active status codes");
+    int access_level = 1;
+    cli.add_option("--access", access_level, "the access level for the settings-file rules (default 1)")
+        ->check(CLI::Range(0, 5));
+    std::string settings_file, description;
+    bool user_only = false;
+    auto* save_settings_cmd =
+        cli.add_subcommand("save-settings", "read all settings and save them to a file");
+    save_settings_cmd->add_option("FILE", settings_file)->required();
+    save_settings_cmd->add_flag("--user", user_only, "only the user settings");
+    save_settings_cmd->add_option("--desc", description, "the file's description");
+    auto* send_settings_cmd = cli.add_subcommand("send-settings", "send a settings file to the controller");
+    send_settings_cmd->add_option("FILE", settings_file)->required();
+    auto* check_settings_cmd = cli.add_subcommand("check-settings", "check a settings file line by line");
+    check_settings_cmd->add_option("FILE", settings_file)->required();
+    auto* factory_reset_cmd = cli.add_subcommand("factory-reset", "reset the controller to factory defaults");
+    auto* user_defaults_cmd =
+        cli.add_subcommand("user-defaults", "reset the user settings to factory defaults");
+    auto* save_tuning_cmd = cli.add_subcommand("save-tuning", "save the tuning set of the control mode");
+    save_tuning_cmd->add_option("FILE", settings_file)->required();
+    save_tuning_cmd->add_option("--desc", description, "the file's description");
+    auto* load_tuning_cmd = cli.add_subcommand("load-tuning", "send a tuning file to the controller");
+    load_tuning_cmd->add_option("FILE", settings_file)->required();
+    auto* diff_settings_cmd =
+        cli.add_subcommand("diff-settings", "a settings file beside the controller's values");
+    diff_settings_cmd->add_option("FILE", settings_file)->required();
     std::vector<std::string> raw_bytes;
     auto* raw_cmd = cli.add_subcommand("raw", "send one frame of hexadecimal bytes and print the reply");
     raw_cmd->add_option("BYTE", raw_bytes)->required();
@@ -96,6 +122,7 @@ int main(int argc, char** argv) {
     }
     if (!system.load_definitions()) return cli::kExitFailed;
 
+    system.access.access_level = access_level;
     cli::CommandContext context{system, std::cout, std::cerr, setup.shown_device()};
     if (*ports_cmd) return cli::cmd_ports(context);
     if (*probe_cmd) return cli::cmd_probe(context);
@@ -106,6 +133,14 @@ int main(int argc, char** argv) {
     if (*read_all_cmd) return cli::cmd_read_all(context);
     if (*raw_cmd) return cli::cmd_raw(context, raw_bytes);
     if (*monitor_cmd) return cli::cmd_monitor(context, monitor_options);
+    if (*save_settings_cmd) return cli::cmd_save_settings(context, settings_file, user_only, description);
+    if (*send_settings_cmd) return cli::cmd_send_settings(context, settings_file);
+    if (*check_settings_cmd) return cli::cmd_check_settings(context, settings_file);
+    if (*factory_reset_cmd) return cli::cmd_factory_reset(context);
+    if (*user_defaults_cmd) return cli::cmd_user_defaults(context);
+    if (*save_tuning_cmd) return cli::cmd_save_tuning(context, settings_file, description);
+    if (*load_tuning_cmd) return cli::cmd_load_tuning(context, settings_file);
+    if (*diff_settings_cmd) return cli::cmd_diff_settings(context, settings_file);
     if (*status_cmd) return cli::cmd_status(context);
     if (*convert_cmd) {
         if (convert_eng) return cli::cmd_convert_eng(context, convert_number, *convert_eng, convert_units);

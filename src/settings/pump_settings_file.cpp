@@ -68,13 +68,17 @@ int PumpSettings::check_line_access(std::string& line) const {
         line += "  *NO VAR NAME*";
         return -1;
     }
+    SettingsEntry entry;
+    parse_settings_entry(line, entry);
+    // An empty text is a value too: a backup of a controller whose texts are
+    // blank must stay usable.
+    const Variable* v = s_.vars.find(entry.number);
+    const bool empty_text = v && v->kind == kind_text && entry.value.empty();
     std::string name, value;
-    if (scan(line, "%s[t61]=%s", name, value) != 2) {
+    if (!empty_text && scan(line, "%s[t61]=%s", name, value) != 2) {
         line += "  *SCAN FAILED*";
         return -1;
     }
-    SettingsEntry entry;
-    parse_settings_entry(line, entry);
     if (entry.number < 1 || entry.number >= kVariableCount) {
         line += "  *INDEX NOT FOUND*";
         return -1;

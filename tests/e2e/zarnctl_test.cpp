@@ -111,6 +111,32 @@ TEST_F(ZarnctlAgainstZarnsim, CtrlCEndsMonitoringAndSavesTheLog) {
     EXPECT_NE(log.find("\n ,Displacement Feedback,"), std::string::npos);
 }
 
+TEST_F(ZarnctlAgainstZarnsim, ASavedFileShowsWhatChangedAndBringsItBack) {
+    start();
+    const std::string file = (dir / "backup.pmp").string();
+    ASSERT_EQ(ctl({"--port", device(), "save-settings", file, "--desc", "bench 4"}).status, 0);
+    EXPECT_EQ(read_file(file).rfind(":File Description:\r\n:bench 4\r\n", 0), 0u);
+    ASSERT_EQ(ctl({"--port", device(), "set", "21", "140"}).status, 0);
+    RunResult diff = ctl({"--port", device(), "diff-settings", file});
+    EXPECT_EQ(diff.out, "21 Pump size (cc): file 75, controller 140\n") << diff.err;
+    RunResult send = ctl({"--port", device(), "send-settings", file});
+    EXPECT_EQ(send.status, 0) << send.err;
+    EXPECT_EQ(ctl({"--port", device(), "get", "21"}).out, "21=75\n");
+    EXPECT_EQ(ctl({"--port", device(), "diff-settings", file}).out, "No differences\n");
+}
+
+TEST(Zarnctl, CheckSettingsListsEveryLineWithItsMarker) {
+    TempDir dir;
+    write_file(dir / "bad.pmp", ":File Description:\r\n:x\r\n40=1\r\n=5\r\n");
+    RunResult bad = run_program({zarnctl(), "check-settings", (dir / "bad.pmp").string()});
+    EXPECT_EQ(bad.status, 1);
+    EXPECT_EQ(bad.out, ":File Description:\n:x\n40=1\n=5  *NO VAR NAME*\n4 LINES,1 VALID,1 ERRORS\n");
+    write_file(dir / "tuning.pmp", ":File Description:\r\n:x\r\n43=100\r\n");
+    EXPECT_EQ(run_program({zarnctl(), "check-settings", (dir / "tuning.pmp").string()}).status, 1);
+    EXPECT_EQ(
+        run_program({zarnctl(), "--access", "2", "check-settings", (dir / "tuning.pmp").string()}).status, 0);
+}
+
 TEST(Zarnctl, APortThatDoesNotExistFailsWithAMessage) {
     RunResult r = run_program({zarnctl(), "--port", "/dev/zarn-no-such-port", "get", "2"});
     EXPECT_EQ(r.status, 1);

@@ -106,6 +106,7 @@ TEST_F(PumpSettingsTest, EachLineGetsTheMarkerOfItsFault) {
         {"=5", "=5  *NO VAR NAME*"},
         {"21", "21  *NO EQUAL*"},
         {"21=", "21=  *SCAN FAILED*"},
+        {"6=", "6=  *NO ACCESS*"},
         {"9000=1", "9000=1  *INDEX NOT FOUND*"},
         {"abc=1", "abc=1  *INDEX NOT FOUND*"},
         {"43=1", "43=1  *NO ACCESS*"},
@@ -113,6 +114,7 @@ TEST_F(PumpSettingsTest, EachLineGetsTheMarkerOfItsFault) {
     for (const Case& c : cases) EXPECT_EQ(check(c.line), c.marked) << c.line;
     system.access.access_level = 2;
     EXPECT_EQ(check("43=1"), "43=1");
+    EXPECT_EQ(check("12="), "12=");  // an empty text, as a backup of a blank controller holds
 }
 
 TEST_F(PumpSettingsTest, TheChooserRefusesFilesWithErrorsNoValidLinesOrForbiddenLines) {
