@@ -12,21 +12,8 @@ namespace zarn::sim {
 namespace {
 
 constexpr int kCommandFields = 11;
-constexpr int kChannelFields = 19;
-constexpr int kChannelLimit = 41;
 
 bool is_comment(const std::string& line) { return line.empty() || line[0] == '*' || line[0] == ' '; }
-
-std::optional<ChannelLine> parse_channel_line(const std::string& text) {
-    ChannelLine c;
-    const int fields =
-        scan(text, "%d,%s[t44],%s[t44],%s[t44],%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%f[p2],%d,%d,%d", c.number,
-             c.name, c.unit0, c.unit1, c.precision, c.range_min0, c.range_max0, c.range_min1, c.range_max1,
-             c.eng_min, c.eng_max, c.count_min, c.count_max, c.eng_offset, c.percent_offset, c.unit_factor,
-             c.unit_offset, c.trace_on, c.enabled);
-    if (fields != kChannelFields || c.number >= kChannelLimit) return std::nullopt;
-    return c;
-}
 
 bool is_definition_file(const std::filesystem::path& path) {
     const std::string name = path.filename().string();

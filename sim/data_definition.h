@@ -5,31 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "monitor/channel_line.h"
+
 namespace zarn::sim {
 
-// One value of a live data block as a data definition file describes it, its 19 columns in
-// file order.
-struct ChannelLine {
-    int number = 0;
-    std::string name;
-    std::string unit0;
-    std::string unit1;
-    int precision = 0;
-    int range_min0 = 0;
-    int range_max0 = 0;
-    int range_min1 = 0;
-    int range_max1 = 0;
-    int eng_min = 0;
-    int eng_max = 0;
-    int count_min = 0;
-    int count_max = 0;
-    int eng_offset = 0;
-    int percent_offset = 0;
-    double unit_factor = 1.0;
-    int unit_offset = 0;
-    int trace_on = 0;
-    int enabled = 0;
-};
+using zarn::ChannelLine;
 
 // A data definition file (cmddef/cancmdN.csv): the data command that asks for the block and the
 // block's values in order, disabled ones included, since the controller sends those too.

@@ -1,5 +1,6 @@
 #include "monitor/channel_table.h"
 
+#include "monitor/channel_line.h"
 #include "runtime/line_reader.h"
 #include "runtime/text_format.h"
 #include "ui/text_utils.h"
@@ -27,23 +28,6 @@ constexpr int kKx07Data = 700;
 constexpr int kZarnSpecial = 604;
 
 bool is_comment(const std::string& line) { return line.empty() || line[0] == '*' || line[0] == ' '; }
-
-// A channel line of the definition file, as written.
-struct ChannelLine {
-    int number = 0;
-    std::string name, unit0, unit1;
-    int precision = 0, range_min0 = 0, range_max0 = 0, range_min1 = 0, range_max1 = 0;
-    int eng_min = 0, eng_max = 0, count_min = 0, count_max = 0, eng_offset = 0, percent_offset = 0;
-    double unit_factor = 1.0;
-    int unit_offset = 0, trace_on = 0, enabled = 0;
-};
-
-bool parse_channel_line(const std::string& line, ChannelLine& c) {
-    return scan(line, "%d,%s[t44],%s[t44],%s[t44],%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%f[p2],%d,%d,%d", c.number,
-                c.name, c.unit0, c.unit1, c.precision, c.range_min0, c.range_max0, c.range_min1, c.range_max1,
-                c.eng_min, c.eng_max, c.count_min, c.count_max, c.eng_offset, c.percent_offset, c.unit_factor,
-                c.unit_offset, c.trace_on, c.enabled) == 19;
-}
 
 void fill_computed(PumpChannel& ch, const char* name, const char* unit0, const char* unit1, int precision) {
     ch.name = name;
@@ -133,12 +117,12 @@ int ChannelTable::init_pump_data_read_file(const std::filesystem::path& path, bo
 
     int p = 0, k = 0;
     for (size_t i = 2; i < kept.size(); ++i) {
-        ChannelLine c;
-        if (!parse_channel_line(kept[i], c) || c.number < 0 || c.number >= kChannelCount ||
-            p >= kChannelCount || (c.enabled != 0 && k >= max_channels)) {
+        std::optional<ChannelLine> line = parse_channel_line(kept[i]);
+        if (!line || p >= kChannelCount || (line->enabled != 0 && k >= max_channels)) {
             ++errors;
             continue;
         }
+        const ChannelLine& c = *line;
         ++count;
         if (!load) {
             if (c.enabled != 0) ++k;
