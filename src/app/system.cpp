@@ -27,6 +27,7 @@ System::System(UserInterface& ui_, Clock& clock_, PortOpener opener, std::filesy
       settings({variables, tx, connection, link, display, access, calibration, ui_, clock_, messages}),
       tuning(settings,
              {variables, tx, connection, link, display, access, calibration, ui_, clock_, messages}),
+      download({link, tx, connection, variables, access, settings, tuning, flags, ui_, clock_, messages}),
       program_dir(std::move(program_dir_)) {
     variables.canvars_filename = program_dir / "canvars.csv";
     channels.program_dir = program_dir;
@@ -35,6 +36,9 @@ System::System(UserInterface& ui_, Clock& clock_, PortOpener opener, std::filesy
     settings.temp_settings_filename = own_files / "temp_pump_settings";
     tuning.tuning_settings_folder = own_files / "Tuning Parameters";
     tuning.factory_default_file = program_dir / "FWX-00017-P";
+    download.hexfile_folder = program_dir / "hexfiles";
+    download.preset_hex_filename = download.hexfile_folder / "FWX-10006-B_Rev_D.hex";
+    download.dlstatusfile = own_files / "dlstatus.txt";
     connection.configuration_program = configuration_program_path();
     wire();
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "calibration/cam_calibration.h"
+#include "download/hex_download.h"
 #include "link/connection.h"
 #include "link/diagnostics.h"
 #include "link/serial_link.h"
@@ -62,6 +63,7 @@ public:
     CamCalibration calibration;
     PumpSettings settings;
     TuningDefaults tuning;
+    HexDownload download;
 
     std::filesystem::path program_dir;
     int exit_code = 0;

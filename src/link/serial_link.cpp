@@ -209,6 +209,21 @@ int SerialLink::com_wrt_byte(int byte) {
     return p ? p->write_byte(static_cast<std::uint8_t>(byte)) : kSerialError;
 }
 
+int SerialLink::output_queue_length() const {
+    SerialPort* p = port(comport);
+    return p ? p->output_queue_length() : 0;
+}
+
+int SerialLink::com_wrt(const std::uint8_t* bytes, int count) {
+    SerialPort* p = port(comport);
+    return p ? p->write(bytes, count) : kSerialError;
+}
+
+int SerialLink::com_rd_byte() {
+    SerialPort* p = port(comport);
+    return p ? p->read_byte() : kSerialError;
+}
+
 int SerialLink::send_ack() {
     comwritebuf(ack_frame());
     IntBuffer reply;

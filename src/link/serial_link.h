@@ -65,7 +65,12 @@ public:
     int send_ack();
     // One byte straight to the port, without the flushes and tracing of a frame.
     int com_wrt_byte(int byte);
+    // Several bytes straight to the port in one hand-over.
+    int com_wrt(const std::uint8_t* bytes, int count);
+    // One byte from the port within its time-out: 0..255, or negative.
+    int com_rd_byte();
     void flush_queues();
+    int output_queue_length() const;
 
     int comport = 0;
     std::array<int, kMaxPort + 1> portarray{};

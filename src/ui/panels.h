@@ -22,6 +22,7 @@ enum Panel : int {
     accessPanel,    // the access-code dialog
     statusPanel,    // system status panel
     dataPanel,      // the numeric live data page
+    downloadPanel,  // controller software update
     kPanelCount
 };
 
@@ -130,7 +131,51 @@ namespace status {
 enum Control : int { code_list = 1, active_count, log_text, simulation_list };
 }
 namespace data {
-enum Control : int { names = 1, values, minimums, maximums, percents, mode_indicator, state_text, power_text };
+enum Control : int {
+    names = 1,
+    values,
+    minimums,
+    maximums,
+    percents,
+    mode_indicator,
+    state_text,
+    power_text
+};
+}
+
+namespace download {
+enum Control : int {
+    file_name = 1,
+    line_count,
+    line_list,
+    current_line,
+    line_index,
+    status_line,
+    instruction,
+    version_line,
+    reply_text,
+    wrong_reply,
+    wrong_length,
+    unknown_reply,
+    unknown_length,
+    wrong_total,
+    unknown_total,
+    drain_timeouts,
+    begin_button,
+    select_button,
+    exit_button,
+    send_step,
+    read_step,
+    erase_time,
+    engineer_buttons,
+    w_indicator,
+    w_text,
+    progress,
+    mean_pass,
+    remaining_minutes,
+    nodsp,
+    file_report,
+};
 }
 
 namespace quick {
