@@ -57,6 +57,9 @@ public:
     // Restart of a download that stopped while the controller stayed in its loader.
     void transfer_hexfile_cubeready();
     void test001_click();
+    // Judges the loader's answer to a record and moves on or counts it;
+    // false when the person chose to end the transfer.
+    bool judge_reply(const std::string& reply, bool restart);
 
     std::filesystem::path hexfile_folder;
     std::filesystem::path preset_hex_filename;
@@ -100,8 +103,7 @@ private:
     Outcome transfer_lines(bool restart);
     // Sends one record line; false when the operator stopped it.
     bool send_line(const std::string& line, bool restart);
-    // Reads and judges the loader's answer; false when the operator ended the transfer.
-    bool judge_reply(const std::string& line, bool restart);
+
     void terminate();
     void lost(int line);
     void show(int control, const std::string& text);
