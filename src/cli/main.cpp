@@ -9,6 +9,7 @@
 #include "app/program_paths.h"
 #include "app/system.h"
 #include "cli/commands.h"
+#include "cli/download_commands.h"
 #include "cli/monitor_commands.h"
 #include "cli/port_setup.h"
 #include "cli/settings_commands.h"
@@ -92,6 +93,17 @@ int main(int argc, char** argv) {
     auto* diff_settings_cmd =
         cli.add_subcommand("diff-settings", "a settings file beside the controller's values");
     diff_settings_cmd->add_option("FILE", settings_file)->required();
+    std::string hex_file;
+    int erase_time = 30;
+    auto* download_cmd =
+        cli.add_subcommand("download", "update the controller's software from an Intel-hex file");
+    download_cmd->add_option("FILE", hex_file)->required();
+    download_cmd
+        ->add_option("--erase-time", erase_time, "seconds the loader needs to erase its flash (default 30)")
+        ->check(CLI::Range(0, 600));
+    auto* restart_cmd = cli.add_subcommand(
+        "download-restart", "finish a download that stopped with the controller in its loader");
+    restart_cmd->add_option("FILE", hex_file)->required();
     std::vector<std::string> raw_bytes;
     auto* raw_cmd = cli.add_subcommand("raw", "send one frame of hexadecimal bytes and print the reply");
     raw_cmd->add_option("BYTE", raw_bytes)->required();
@@ -141,6 +153,8 @@ int main(int argc, char** argv) {
     if (*save_tuning_cmd) return cli::cmd_save_tuning(context, settings_file, description);
     if (*load_tuning_cmd) return cli::cmd_load_tuning(context, settings_file);
     if (*diff_settings_cmd) return cli::cmd_diff_settings(context, settings_file);
+    if (*download_cmd) return cli::cmd_download(context, hex_file, erase_time);
+    if (*restart_cmd) return cli::cmd_download_restart(context, hex_file);
     if (*status_cmd) return cli::cmd_status(context);
     if (*convert_cmd) {
         if (convert_eng) return cli::cmd_convert_eng(context, convert_number, *convert_eng, convert_units);

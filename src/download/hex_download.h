@@ -42,6 +42,9 @@ public:
 
     // How a transfer ended.
     enum class Outcome { completed, terminated, link_lost };
+    // How the last download ended, for the command-line tool.
+    enum class Result { none, completed, abandoned, terminated, link_lost };
+    Result result = Result::none;
 
     int is_hex_file(const std::filesystem::path& path);
     int open_view_hex_file(const std::filesystem::path& path);

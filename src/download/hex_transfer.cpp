@@ -27,6 +27,7 @@ bool HexDownload::ask(const std::string& title, const std::string& text, bool un
 }
 
 void HexDownload::terminate() {
+    result = Result::terminated;
     s_.msg.show_timed_message("Downloading hex file terminated", 2);
     reset_download_controls();
     s_.msg.hide_progress_popup();
@@ -34,6 +35,7 @@ void HexDownload::terminate() {
 }
 
 void HexDownload::lost(int line) {
+    result = Result::link_lost;
     s_.msg.hide_progress_popup();
     s_.ui.message_box("COMMUNICATION LOST",
                       strformat("The serial port went away during the download, at line %d of %d.\n"
@@ -44,6 +46,7 @@ void HexDownload::lost(int line) {
 }
 
 void HexDownload::abandon() {
+    result = Result::abandoned;
     reset_download_controls();
     s_.msg.hide_progress_popup();
     download_active = 0;
@@ -243,6 +246,7 @@ HexDownload::Outcome HexDownload::transfer_lines(bool restart) {
 }
 
 void HexDownload::transfer_canbus_hexfile(int handshake) {
+    result = Result::none;
     download_active = 1;
     s_.ui.set_visible(ctrl(downloadPanel, download::w_indicator), false);
     s_.ui.set_value(ctrl(downloadPanel, download::nodsp), nodsp);
@@ -329,6 +333,7 @@ void HexDownload::transfer_canbus_hexfile(int handshake) {
     last_percent = -1;
     remaining_minutes = 20.0;
     if (transfer_lines(false) != Outcome::completed) return;
+    result = Result::completed;
 
     s_.ui.set_value(ctrl(downloadPanel, download::progress), 100);
     show(download::status_line, "Download complete");
@@ -368,6 +373,7 @@ void HexDownload::transfer_canbus_hexfile(int handshake) {
 }
 
 void HexDownload::transfer_hexfile_cubeready() {
+    result = Result::none;
     if (!ask("SPECIAL DOWNLOAD FUNCTION",
              "This function is to restart download that has been interrupted\nPress YES to continue download",
              true))
@@ -395,6 +401,7 @@ void HexDownload::transfer_hexfile_cubeready() {
     s_.msg.show_progress_popup("Downloading hex file...", 1);
     line_index = consecutive_wrong = consecutive_unknown = total_wrong = total_unknown = 0;
     if (transfer_lines(true) != Outcome::completed) return;
+    result = Result::completed;
     s_.ui.set_value(ctrl(downloadPanel, download::progress), 100);
     show(download::status_line, "Download complete");
     s_.msg.update_progress_popup("Download complete", 100);
