@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <random>
 
+#include "sim/boot_faults.h"
 #include "sim/frame_handler.h"
 
 namespace zarn::sim {
@@ -24,6 +25,8 @@ struct SimFaults {
     double delay = 0.0;
     // The controller hangs up on the n-th frame from now, without answering it (0: never).
     int hang_up_after = 0;
+    // The loader's own failures.
+    BootFaults boot;
 };
 
 // Applies SimFaults to the controller's replies and frames.

@@ -1,5 +1,7 @@
 #include "sim/nonvolatile_memory.h"
 
+#include <system_error>
+
 #include "sim/variable_files.h"
 
 namespace zarn::sim {
@@ -23,6 +25,14 @@ bool NonvolatileMemory::recall(VariableStore& variables) const {
             variables.set_value(number, value);
     });
     return true;
+}
+
+void NonvolatileMemory::erase() {
+    kept_.reset();
+    // A file that cannot be removed reads as kept settings at the next power-up; there is
+    // nobody here to tell, and a test sees it as settings that survived.
+    std::error_code ignored;
+    if (!file_.empty()) std::filesystem::remove(file_, ignored);
 }
 
 }  // namespace zarn::sim

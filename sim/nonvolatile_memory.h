@@ -19,6 +19,8 @@ public:
     void store(const VariableStore& variables);
     // Puts back every kept variable whose kind still matches; false when nothing was ever kept.
     bool recall(VariableStore& variables) const;
+    // Forgets everything kept, as the loader's flash erase does to the stored settings.
+    void erase();
 
 private:
     std::filesystem::path file_;

@@ -142,6 +142,7 @@ int PtyServer::serve(const volatile std::sig_atomic_t& stop, volatile std::sig_a
             restart = 0;
             simulator_.power_up(now());
         }
+        simulator_.advance_to(now());
         const bool terminal_full = !write_due_bytes();
         double wait = kLongestWait;
         if (std::optional<TimedByte> next = simulator_.next_reply(); next && !terminal_full)

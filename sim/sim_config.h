@@ -38,6 +38,14 @@ struct SimConfig {
     std::string serial_number = "ZS-000123";
     // The pump's load at the start: the pressure it presents at full displacement.
     double load_bar = 150.0;
+    // The loader's request pin is set: at power-up the controller stays in its loader, sends
+    // "W" every 0.1 s and waits for a "Z" before it takes records.
+    bool boot_handshake = false;
+    // Seconds the loader spends erasing the flash after its start; records arriving meanwhile
+    // are refused. 0: the erase is done before any record can arrive.
+    double boot_erase_seconds = 0.0;
+    // Seconds from the end record until the updated application answers.
+    double boot_reset_seconds = 5.0;
 
     int line_baud() const {
         if (baud > 0) return baud;

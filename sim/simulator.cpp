@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "sim/controller_identity.h"
+#include "sim/download_start_protocol.h"
 #include "sim/live_data_protocol.h"
 #include "sim/standard_protocol.h"
 #include "sim/variable_files.h"
@@ -28,11 +29,13 @@ Simulator::Simulator(SimConfig config)
       fault_injector_(faults, config_.seed),
       definitions_(load_data_definitions(config_.program_folder)),
       status_bits_(StatusBits::load(config_.program_folder / kStatusCodeFile)),
-      model_(config_.seed) {
+      model_(config_.seed),
+      loader_(faults.boot, counters_.boot, flash_) {
     model_.load_bar = config_.load_bar;
     model_.inverted_bits = status_bits_.inverted_mask();
     load_variables();
     install_handlers();
+    if (config_.boot_handshake) mode_ = SimMode::kAwaitingHandshake;
 }
 
 Simulator::~Simulator() = default;
@@ -60,6 +63,8 @@ void Simulator::install_handlers() {
     }
     // The data commands are numbers of the variable table too: their blocks must win.
     handlers_.push_back(std::make_unique<LiveDataProtocol>(variables_, definitions_, model_));
+    handlers_.push_back(
+        std::make_unique<DownloadStartProtocol>(faults.boot, [this](double now) { start_loader(now); }));
     handlers_.push_back(std::make_unique<VariableProtocol>(variables_, counters_, memory_));
 }
 
@@ -77,37 +82,82 @@ void Simulator::greet(const std::string& text, double now) {
     wire_.send(Reply(line.begin(), line.end()), now);
 }
 
-void Simulator::power_up(double now) {
+void Simulator::restart_application() {
     window_.clear();
-    wire_.cut_off(now);
     variables_ = VariableStore{};
     load_variables();
     install_handlers();
+    mode_ = SimMode::kApplication;
+}
+
+void Simulator::power_up(double now) {
+    advance_to(now);
+    wire_.cut_off(now);
+    restart_application();
     powered_up_ = true;
+    reset_greeting_queued_ = false;
+    if (config_.boot_handshake) {
+        await_handshake(now);
+        return;
+    }
+    if (!image_complete_) {
+        mode_ = SimMode::kLoader;
+        loader_.resume();
+        return;
+    }
     greet(config_.power_up_text.empty() ? controller_identity(config_).power_up_text : config_.power_up_text,
           now);
 }
 
-void Simulator::host_opened(const PortSettings& settings, double now) {
-    understood_ = settings.baud == config_.line_baud();
-    window_.clear();
-    if (powered_up_) return;
-    powered_up_ = true;
-    if (!config_.power_up_text.empty()) greet(config_.power_up_text, now);
+void Simulator::advance_to(double now) {
+    if (mode_ != SimMode::kResetting || now < reset_at_) return;
+    restart_application();
+    ++counters_.boot.resets;
 }
 
-void Simulator::host_closed(double) {
+void Simulator::host_opened(const PortSettings& settings, double now) {
+    advance_to(now);
+    understood_ = settings.baud == config_.line_baud();
+    window_.clear();
+    if (mode_ == SimMode::kResetting) queue_reset_greeting();
+    if (powered_up_) {
+        beacon_.skip_to(now);
+        return;
+    }
+    powered_up_ = true;
+    if (mode_ == SimMode::kAwaitingHandshake)
+        await_handshake(now);
+    else if (!config_.power_up_text.empty())
+        greet(config_.power_up_text, now);
+}
+
+void Simulator::host_closed(double now) {
+    advance_to(now);
     // What was still on its way has nobody to arrive at.
     wire_.clear_outgoing();
     window_.clear();
     understood_ = false;
+    reset_greeting_queued_ = false;
 }
 
 void Simulator::host_wrote(std::uint8_t byte, double now) {
     ++counters_.bytes_received;
     if (hung_up_ || !understood_) return;
     const double arrived = wire_.arrival(now);
-    if (std::optional<Frame> frame = window_.push(byte, arrived)) answer(*frame, arrived);
+    advance_to(arrived);
+    switch (mode_) {
+        case SimMode::kApplication:
+            if (std::optional<Frame> frame = window_.push(byte, arrived)) answer(*frame, arrived);
+            break;
+        case SimMode::kAwaitingHandshake:
+            if (byte == Bootloader::kHandshake) handshake(arrived);
+            break;
+        case SimMode::kLoader:
+            loader_byte(byte, arrived);
+            break;
+        case SimMode::kResetting:
+            break;
+    }
 }
 
 void Simulator::record(const Frame& frame) {
@@ -139,6 +189,10 @@ void Simulator::answer(const Frame& frame, double arrived) {
         wire_.clear_outgoing();
         return;
     }
+    reply_with(std::move(reply), arrived);
+}
+
+void Simulator::reply_with(Reply reply, double arrived) {
     if (reply.empty()) return;
     double delay = 0.0;
     if (!fault_injector_.shape_reply(reply, delay)) {
@@ -148,13 +202,73 @@ void Simulator::answer(const Frame& frame, double arrived) {
     wire_.send(reply, arrived + config_.latency + delay);
 }
 
+void Simulator::await_handshake(double now) {
+    mode_ = SimMode::kAwaitingHandshake;
+    beacon_.start(now);
+}
+
+void Simulator::handshake(double arrived) {
+    // The "W"s that started before the "Z" was in are on the line already; the rest never go.
+    while (beacon_.next_at() <= arrived) {
+        wire_.send(Reply{LoaderBeacon::kByte}, beacon_.next_at());
+        beacon_.advance();
+    }
+    beacon_.stop();
+    start_loader(arrived);
+    reply_with(loader_line(Bootloader::kBanner), arrived);
+}
+
+void Simulator::start_loader(double now) {
+    mode_ = SimMode::kLoader;
+    window_.clear();
+    // The loader erases the whole flash, and the stored settings live in it too.
+    memory_.erase();
+    image_complete_ = false;
+    loader_.start(now, config_.boot_erase_seconds);
+    ++counters_.boot.loader_entries;
+}
+
+void Simulator::loader_byte(std::uint8_t byte, double arrived) {
+    Reply reply;
+    switch (loader_.receive(byte, arrived, reply)) {
+        case LoaderEvent::kHangUp:
+            hung_up_ = true;
+            wire_.clear_outgoing();
+            return;
+        case LoaderEvent::kEndRecord:
+            image_complete_ = true;
+            mode_ = SimMode::kResetting;
+            reset_at_ = arrived + config_.boot_reset_seconds;
+            queue_reset_greeting();
+            break;
+        case LoaderEvent::kNone:
+            break;
+    }
+    reply_with(std::move(reply), arrived);
+}
+
+void Simulator::queue_reset_greeting() {
+    if (reset_greeting_queued_ || config_.power_up_text.empty() || !understood_) return;
+    greet(config_.power_up_text, reset_at_);
+    reset_greeting_queued_ = true;
+}
+
 std::optional<TimedByte> Simulator::next_reply() const {
     if (hung_up_) return std::nullopt;
-    return wire_.next();
+    if (std::optional<TimedByte> queued = wire_.next()) return queued;
+    // The beacon's bytes are made only as the host takes them, so a host that never reads
+    // does not pile them up.
+    if (beacon_.active() && understood_)
+        return TimedByte{LoaderBeacon::kByte, wire_.delivery(beacon_.next_at())};
+    return std::nullopt;
 }
 
 void Simulator::take_reply() {
-    if (!wire_.next()) return;
+    if (!next_reply()) return;
+    if (!wire_.next()) {
+        wire_.send(Reply{LoaderBeacon::kByte}, beacon_.next_at());
+        beacon_.advance();
+    }
     ++counters_.bytes_sent;
     wire_.take();
 }

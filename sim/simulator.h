@@ -7,10 +7,12 @@
 #include <vector>
 
 #include "runtime/loopback_port.h"
+#include "sim/bootloader.h"
 #include "sim/data_definition.h"
 #include "sim/fault_injector.h"
 #include "sim/frame.h"
 #include "sim/frame_handler.h"
+#include "sim/loader_beacon.h"
 #include "sim/nonvolatile_memory.h"
 #include "sim/pump_model.h"
 #include "sim/sim_config.h"
@@ -20,6 +22,18 @@
 #include "sim/wire.h"
 
 namespace zarn::sim {
+
+// Which firmware has the line.
+enum class SimMode {
+    // Frames are answered by the variable, live data and download start protocols.
+    kApplication,
+    // The loader sends "W" every 0.1 s and listens for nothing but "Z".
+    kAwaitingHandshake,
+    // The loader takes records byte by byte.
+    kLoader,
+    // After the end record, until the application answers; the controller hears nothing.
+    kResetting,
+};
 
 // A controller on the far side of the wire, driven entirely by the host's calls and the times
 // they carry: it has no thread and never sleeps, so on a VirtualClock a session costs nothing,
@@ -41,8 +55,20 @@ public:
     // The controller restarts while the host's port stays open: a frame half received is
     // forgotten, reply bytes not yet at the host are cut off, the variables come back from
     // non-volatile memory (settings written but not stored are lost), and the power-up text,
-    // ended by CR LF, goes to a host that listens at the controller's rate.
+    // ended by CR LF, goes to a host that listens at the controller's rate. With the loader's
+    // request pin set (SimConfig::boot_handshake) it comes up waiting for the handshake instead;
+    // with an update begun and not ended it comes up in the loader, which has no application
+    // to start.
     void power_up(double now);
+
+    // Lets time pass to `now` for what the controller does on its own: the application coming
+    // back after an update. Every call from the host does this first; a test that looks at the
+    // variables after a wait, without a byte on the line, calls it itself.
+    void advance_to(double now);
+
+    SimMode mode() const { return mode_; }
+    // What the loader has written since its last start.
+    const FlashImage& flash() const { return flash_; }
 
     // Switched on and off by tests at any time.
     SimFaults faults;
@@ -79,6 +105,14 @@ private:
     void greet(const std::string& text, double now);
     void record(const Frame& frame);
     void answer(const Frame& frame, double arrived);
+    // Sends a reply as the faults shape it.
+    void reply_with(Reply reply, double arrived);
+    void restart_application();
+    void await_handshake(double now);
+    void handshake(double arrived);
+    void start_loader(double now);
+    void loader_byte(std::uint8_t byte, double arrived);
+    void queue_reset_greeting();
 
     SimConfig config_;
     NonvolatileMemory memory_;
@@ -93,6 +127,15 @@ private:
     // Offered each frame in order; handlers for a narrower case go before broader ones. They
     // hold the firmware's working state, so a power-up makes them anew.
     std::vector<std::unique_ptr<FrameHandler>> handlers_;
+    SimMode mode_ = SimMode::kApplication;
+    FlashImage flash_;
+    Bootloader loader_;
+    LoaderBeacon beacon_;
+    // False from the loader's start until its end record: the flash holds no application.
+    bool image_complete_ = true;
+    // When the application answers after an update.
+    double reset_at_ = 0.0;
+    bool reset_greeting_queued_ = false;
     bool definitions_loaded_ = false;
     bool powered_up_ = false;
     bool understood_ = false;

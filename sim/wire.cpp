@@ -34,6 +34,11 @@ void Wire::send(const Reply& bytes, double start) {
     outgoing_free_at_ = at;
 }
 
+double Wire::delivery(double start) const {
+    const double at = std::max(start, outgoing_free_at_);
+    return paced_ ? at + byte_time_ : at;
+}
+
 std::optional<TimedByte> Wire::next() const {
     if (outgoing_.empty()) return std::nullopt;
     return outgoing_.front();

@@ -23,6 +23,8 @@ public:
 
     // Queues bytes for the host; the first starts on the line at `start` or when the line is free.
     void send(const Reply& bytes, double start);
+    // When one byte sent from `start` would fully arrive, after what is queued already.
+    double delivery(double start) const;
     std::optional<TimedByte> next() const;
     void take();
     void clear_outgoing() { outgoing_.clear(); }

@@ -35,6 +35,11 @@ std::string zarnsim_usage() {
            "  --hang-up-after N       hang up on the N-th frame and exit\n"
            "  --load BAR              the pump's load: its pressure at full displacement (default 150)\n"
            "  --fault NAME            switch on the status code of that name in canstatus.csv (repeatable)\n"
+           "  --boot-handshake        start in the loader: send W every 0.1 s until a Z comes\n"
+           "  --refuse-download       answer the start of a download (read of 8193) with CommandFAIL\n"
+           "  --refuse-record K       answer record K of a download (0-based) with RxWR once (repeatable)\n"
+           "  --erase-seconds S       seconds the loader erases before it takes records (default 0)\n"
+           "  --reset-seconds S       seconds from the end record until the application answers (default 5)\n"
            "  --help                  this text\n"
            "Signal SIGUSR1 restarts the controller: unstored settings are lost and the power-up line is "
            "sent.\n";
@@ -119,6 +124,20 @@ bool parse_zarnsim_options(const std::vector<std::string>& args, const std::file
         } else if (name == "--fault") {
             ok = take_value(text) && !text.empty();
             options.status_faults.push_back(text);
+        } else if (name == "--boot-handshake") {
+            ok = take_switch(options.config.boot_handshake, true);
+        } else if (name == "--refuse-download") {
+            bool refuse = false;
+            ok = take_switch(refuse, true);
+            options.faults.boot.refuse_start = StartRefusal::kCommandFail;
+        } else if (name == "--refuse-record") {
+            int record = 0;
+            ok = take_number(record) && record >= 0;
+            if (ok) ++options.faults.boot.refuse_record[record];
+        } else if (name == "--erase-seconds") {
+            ok = take_number(options.config.boot_erase_seconds) && options.config.boot_erase_seconds >= 0.0;
+        } else if (name == "--reset-seconds") {
+            ok = take_number(options.config.boot_reset_seconds) && options.config.boot_reset_seconds >= 0.0;
         } else if (name == "--hang-up-after") {
             ok = take_number(options.faults.hang_up_after) && options.faults.hang_up_after >= 0;
         } else {

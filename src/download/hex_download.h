@@ -98,12 +98,15 @@ public:
     int drain_timeout_count = 0;
     int last_percent = -1;
     double remaining_minutes = 20.0;
+    // How long the last record transfer took, first record to last.
+    double transfer_seconds = 0.0;
 
     static constexpr double kLinePause = 0.001;
     static constexpr int kEstimateRing = 25;
 
 private:
     Outcome transfer_lines(bool restart);
+    Outcome transfer_records(bool restart);
     // Sends one record line; false when the operator stopped it.
     bool send_line(const std::string& line, bool restart);
 

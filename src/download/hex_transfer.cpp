@@ -153,6 +153,13 @@ bool HexDownload::judge_reply(const std::string& reply, bool restart) {
 }
 
 HexDownload::Outcome HexDownload::transfer_lines(bool restart) {
+    const double started = s_.clock.timer();
+    const Outcome outcome = transfer_records(restart);
+    transfer_seconds = s_.clock.timer() - started;
+    return outcome;
+}
+
+HexDownload::Outcome HexDownload::transfer_records(bool restart) {
     const int count = static_cast<int>(hex_lines.size());
     ring_count_ = 0;
     double pass_start = s_.clock.timer();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,13 @@ TEST(SimulatorOptions, BadValuesAreRefusedWithTheOptionNamed) {
         {{"--load", "high"}, "zarnsim: --load: not a number: high"},
         {{"--fault"}, "zarnsim: --fault needs a value"},
         {{"--fault="}, "zarnsim: --fault: value out of range"},
+        {{"--boot-handshake=1"}, "zarnsim: --boot-handshake takes no value"},
+        {{"--refuse-download=yes"}, "zarnsim: --refuse-download takes no value"},
+        {{"--refuse-record", "-1"}, "zarnsim: --refuse-record: value out of range"},
+        {{"--refuse-record", "first"}, "zarnsim: --refuse-record: not a number: first"},
+        {{"--refuse-record"}, "zarnsim: --refuse-record needs a value"},
+        {{"--reset-seconds", "-1"}, "zarnsim: --reset-seconds: value out of range"},
+        {{"--erase-seconds", "soon"}, "zarnsim: --erase-seconds: not a number: soon"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.error);
@@ -82,6 +90,38 @@ TEST(SimulatorOptions, LoadAndStatusFaultsSetThePump) {
         ASSERT_TRUE(sim::parse_zarnsim_options(c.args, "/opt/zarn", options, error)) << error;
         EXPECT_EQ(options.config.load_bar, c.load);
         EXPECT_EQ(options.status_faults, c.faults);
+    }
+}
+
+TEST(SimulatorOptions, LoaderOptionsSetTheHandshakeTimesAndFaults) {
+    struct Case {
+        std::vector<std::string> args;
+        bool handshake;
+        sim::StartRefusal refusal;
+        std::map<int, int> refused_records;
+        double erase_seconds;
+        double reset_seconds;
+    } cases[] = {
+        {{}, false, sim::StartRefusal::kNone, {}, 0.0, 5.0},
+        {{"--boot-handshake", "--reset-seconds", "2.5"}, true, sim::StartRefusal::kNone, {}, 0.0, 2.5},
+        {{"--refuse-download", "--erase-seconds=3"}, false, sim::StartRefusal::kCommandFail, {}, 3.0, 5.0},
+        {{"--refuse-record", "3", "--refuse-record=0", "--refuse-record", "3", "--reset-seconds=0"},
+         false,
+         sim::StartRefusal::kNone,
+         {{0, 1}, {3, 2}},
+         0.0,
+         0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        ZarnsimOptions options;
+        std::string error;
+        ASSERT_TRUE(sim::parse_zarnsim_options(c.args, "/opt/zarn", options, error)) << error;
+        EXPECT_EQ(options.config.boot_handshake, c.handshake);
+        EXPECT_EQ(options.faults.boot.refuse_start, c.refusal);
+        EXPECT_EQ(options.faults.boot.refuse_record, c.refused_records);
+        EXPECT_EQ(options.config.boot_erase_seconds, c.erase_seconds);
+        EXPECT_EQ(options.config.boot_reset_seconds, c.reset_seconds);
     }
 }
 
