@@ -137,6 +137,17 @@ TEST(Zarnctl, CheckSettingsListsEveryLineWithItsMarker) {
         run_program({zarnctl(), "--access", "2", "check-settings", (dir / "tuning.pmp").string()}).status, 0);
 }
 
+TEST_F(ZarnctlAgainstZarnsim, ARefusedDownloadStartIsReported) {
+    start({"--refuse-download"});
+    RunResult r =
+        ctl({"--port", device(), "download", (bin_dir() / "hexfiles" / "FWX-10006-B_Rev_D.hex").string()});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("SEND 8193 ERROR: Expecting CommandOK or CmdOK / DSP sent:CommandFAIL"),
+              std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find("8195 records, 131072 bytes at 0x00000-0x1FFFF"), std::string::npos);
+}
+
 TEST(Zarnctl, APortThatDoesNotExistFailsWithAMessage) {
     RunResult r = run_program({zarnctl(), "--port", "/dev/zarn-no-such-port", "get", "2"});
     EXPECT_EQ(r.status, 1);

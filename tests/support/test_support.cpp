@@ -9,6 +9,7 @@ namespace zarn::test {
 std::filesystem::path data_dir() { return ZARN_DATA_DIR; }
 std::filesystem::path fixture_dir() { return ZARN_FIXTURE_DIR; }
 std::filesystem::path bin_dir() { return ZARN_BIN_DIR; }
+std::filesystem::path source_dir() { return data_dir().parent_path(); }
 
 TempDir::TempDir() {
     std::random_device rd;

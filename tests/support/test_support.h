@@ -11,6 +11,8 @@ std::filesystem::path data_dir();
 std::filesystem::path fixture_dir();
 // Where the built programs and their definition files are.
 std::filesystem::path bin_dir();
+// The root of the source tree (its scripts).
+std::filesystem::path source_dir();
 
 // A fresh empty folder for one test, removed when the object goes.
 class TempDir {
