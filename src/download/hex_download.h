@@ -116,6 +116,8 @@ private:
     // A question the person answers, or the unattended answer.
     bool ask(const std::string& title, const std::string& text, bool unattended_answer);
     void abandon();
+    void show_download_complete();
+    void reconnect_after_reset();
 
     Services s_;
     std::array<double, kEstimateRing> ring_{};

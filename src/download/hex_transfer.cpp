@@ -252,6 +252,25 @@ HexDownload::Outcome HexDownload::transfer_records(bool restart) {
     return Outcome::completed;
 }
 
+void HexDownload::show_download_complete() {
+    s_.ui.set_value(ctrl(downloadPanel, download::progress), 100);
+    show(download::status_line, "Download complete");
+    s_.msg.update_progress_popup("Download complete", 100);
+    s_.clock.delay(2);
+    s_.msg.hide_progress_popup();
+}
+
+// The controller has restarted into its new software: the port is opened
+// afresh and the controller found as after any connection.
+void HexDownload::reconnect_after_reset() {
+    s_.connection.close_comport();
+    s_.link.comport = 0;
+    s_.msg.hide_progress_popup();
+    download_active = 0;
+    s_.connection.test_for_stdolve = 0;
+    s_.connection.connect_read_variables();
+}
+
 void HexDownload::transfer_canbus_hexfile(int handshake) {
     result = Result::none;
     download_active = 1;
@@ -342,11 +361,7 @@ void HexDownload::transfer_canbus_hexfile(int handshake) {
     if (transfer_lines(false) != Outcome::completed) return;
     result = Result::completed;
 
-    s_.ui.set_value(ctrl(downloadPanel, download::progress), 100);
-    show(download::status_line, "Download complete");
-    s_.msg.update_progress_popup("Download complete", 100);
-    s_.clock.delay(2);
-    s_.msg.hide_progress_popup();
+    show_download_complete();
     if (nodsp) {
         download_active = 0;
         return;
@@ -358,12 +373,7 @@ void HexDownload::transfer_canbus_hexfile(int handshake) {
             (10 - i) * 10);
         s_.clock.delay(1);
     }
-    s_.connection.close_comport();
-    s_.link.comport = 0;
-    s_.msg.hide_progress_popup();
-    download_active = 0;
-    s_.connection.test_for_stdolve = 0;
-    s_.connection.connect_read_variables();
+    reconnect_after_reset();
 
     if (save_restore) {
         s_.settings.restore_pump_settings_tempdownload();
@@ -409,21 +419,12 @@ void HexDownload::transfer_hexfile_cubeready() {
     line_index = consecutive_wrong = consecutive_unknown = total_wrong = total_unknown = 0;
     if (transfer_lines(true) != Outcome::completed) return;
     result = Result::completed;
-    s_.ui.set_value(ctrl(downloadPanel, download::progress), 100);
-    show(download::status_line, "Download complete");
-    s_.msg.update_progress_popup("Download complete", 100);
-    s_.clock.delay(2);
-    s_.msg.hide_progress_popup();
+    show_download_complete();
     for (int i = 10; i >= 0; --i)
         s_.msg.show_timed_message(
             strformat("Download hex file Completed\nWaiting %d seconds for controller reset", i), 1);
     reset_download_controls();
-    s_.connection.close_comport();
-    s_.link.comport = 0;
-    s_.msg.hide_progress_popup();
-    download_active = 0;
-    s_.connection.test_for_stdolve = 0;
-    s_.connection.connect_read_variables();
+    reconnect_after_reset();
 }
 
 }  // namespace zarn
