@@ -134,6 +134,25 @@ TEST_F(DownloadSession, ALinkCutMidTransferEndsClearlyAndTheRestartFinishesTheJo
     EXPECT_EQ(controller().flash(), expected_image);
 }
 
+TEST_F(DownloadSession, TheLoaderHandshakeWaitsForWAndAnswersWithZ) {
+    system.link.close_com(1);
+    sim::SimConfig config = controller().config();
+    config.boot_handshake = true;
+    controllers["sim"] = std::make_unique<sim::Simulator>(config);
+    ASSERT_GE(system.link.open_com_config(1, 38400), 0);
+    system.link.set_com_time(0.2);
+    HexDownload& d = system.download;
+    ASSERT_EQ(d.select_hexfile(small_image()), 1);
+    expected_image = image_of(d.hex_lines);
+    d.autoload = 0;
+    d.unattended = true;
+    d.erase_time = 0;
+    d.transfer_canbus_hexfile(1);
+    EXPECT_EQ(d.result, HexDownload::Result::completed);
+    EXPECT_EQ(controller().flash(), expected_image);
+    EXPECT_EQ(ui.text_of(ctrl(downloadPanel, download::w_text)).back(), 'W');
+}
+
 TEST_F(DownloadSession, TheEngineerPathAsksWhetherToKeepTheSettings) {
     HexDownload& d = system.download;
     d.download_click(true, false);
