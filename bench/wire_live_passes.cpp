@@ -15,8 +15,8 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const double seconds = argc > 1 ? std::atof(argv[1]) : 5.0;
     // Further arguments go to zarnsim (e.g. --no-pace, to see the cost on this side of the line).
-    bench::WireSession session(std::filesystem::path(argv[0]).parent_path(),
-                               std::vector<std::string>(argv + std::min(argc, 2), argv + argc));
+    const std::filesystem::path bin = std::filesystem::path(argv[0]).parent_path();
+    bench::WireSession session(bin, std::vector<std::string>(argv + std::min(argc, 2), argv + argc));
     if (!session.connected()) {
         std::fprintf(stderr, "no simulated controller answered\n");
         return 1;

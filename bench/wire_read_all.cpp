@@ -27,7 +27,8 @@ double read_limit(const Variable& v) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     std::vector<std::string> sim_options(argv + 1, argv + argc);
-    bench::WireSession session(std::filesystem::path(argv[0]).parent_path(), sim_options);
+    const std::filesystem::path bin = std::filesystem::path(argv[0]).parent_path();
+    bench::WireSession session(bin, sim_options);
     if (!session.connected()) {
         std::fprintf(stderr, "no simulated controller answered\n");
         return 1;

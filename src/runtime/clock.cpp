@@ -8,14 +8,14 @@ namespace zarn {
 
 std::string Clock::date_str() {
     std::tm t = local_time();
-    char text[16];
+    char text[48];
     std::snprintf(text, sizeof text, "%02d-%02d-%04d", t.tm_mon + 1, t.tm_mday, t.tm_year + 1900);
     return text;
 }
 
 std::string Clock::time_str() {
     std::tm t = local_time();
-    char text[16];
+    char text[48];
     std::snprintf(text, sizeof text, "%02d:%02d:%02d", t.tm_hour, t.tm_min, t.tm_sec);
     return text;
 }
@@ -24,7 +24,7 @@ std::string Clock::get_time_now() {
     std::tm t = local_time();
     const int h = t.tm_hour;
     const int shown = h > 12 ? h - 12 : h;
-    char text[24];
+    char text[48];
     std::snprintf(text, sizeof text, "%s%d:%02d:%02d%s", h < 10 ? "0" : "", shown, t.tm_min, t.tm_sec,
                   h < 12 ? "AM" : "PM");
     return text;
@@ -32,7 +32,7 @@ std::string Clock::get_time_now() {
 
 std::string Clock::get_date_now() {
     std::tm t = local_time();
-    char text[24];
+    char text[48];
     std::snprintf(text, sizeof text, "%d-%d-%d", t.tm_mon + 1, t.tm_mday, t.tm_year + 1900);
     return text;
 }
