@@ -7,19 +7,10 @@
 #include <vector>
 
 #include "support/test_support.h"
+#include "unit/plot_file_text.h"
 
 namespace zarn::test {
 namespace {
-
-std::string plot_file(const std::set<int>& plotted) {
-    std::string text;
-    char line[32];
-    for (int channel = 0; channel <= 40; ++channel) {
-        std::snprintf(line, sizeof line, "showplot_%02d=%d\r\n", channel, plotted.count(channel) ? 1 : 0);
-        text += line;
-    }
-    return text;
-}
 
 // The file the program writes when it has nothing but its defaults.
 std::string default_options_file(int display_units) {

@@ -11,6 +11,7 @@
 #include "runtime/loopback_port.h"
 #include "sim/simulator.h"
 #include "support/test_support.h"
+#include "unit/simulator_port_fixture.h"
 
 namespace zarn::test::boot {
 
@@ -50,30 +51,9 @@ inline const Bytes kEnd = {':', 0x00, 0x00, 0x00, 0x01, 0xFF};
 
 // A controller on small definition files with variable 21 (start value 75, factory value 90),
 // the store variable 70 and the start variable 8193, on a LoopbackPort and a virtual clock.
-class SimulatorBootFixture : public ::testing::Test {
+class SimulatorBootFixture : public SimulatorPortFixture {
 protected:
-    void SetUp() override {
-        write_file(dir / "canvars.csv", kDefinitions);
-        write_file(dir / "FWX-00017-P", kFactoryDefaults);
-    }
-
-    SimConfig config() const {
-        SimConfig c;
-        c.program_folder = dir.path();
-        c.nonvolatile_file = dir / "nvram.txt";
-        return c;
-    }
-
-    void start(const SimConfig& c) {
-        port.reset();
-        simulator = std::make_unique<Simulator>(c);
-        port = std::make_unique<LoopbackPort>(*simulator, clock);
-        PortSettings settings;
-        settings.baud = c.line_baud();
-        ASSERT_EQ(port->open(settings), 0);
-        port->set_timeout(0.05);
-    }
-    void start() { start(config()); }
+    SimulatorBootFixture() : SimulatorPortFixture(kDefinitions, kFactoryDefaults, 0.05) {}
 
     // Started by command, as the tool's ordinary download does.
     void start_loader(const SimConfig& c) {
@@ -82,25 +62,6 @@ protected:
         ASSERT_EQ(simulator->mode(), SimMode::kLoader);
     }
     void start_loader() { start_loader(config()); }
-
-    void send(const Bytes& bytes) {
-        for (std::uint8_t b : bytes) port->write_byte(b);
-    }
-    // What arrives within one read time-out.
-    Bytes receive() {
-        Bytes out(1000);
-        out.resize(static_cast<size_t>(port->read(out.data(), static_cast<int>(out.size()))));
-        return out;
-    }
-    Bytes exchange(const Bytes& bytes) {
-        send(bytes);
-        return receive();
-    }
-
-    TempDir dir;
-    VirtualClock clock;
-    std::unique_ptr<Simulator> simulator;
-    std::unique_ptr<LoopbackPort> port;
 };
 
 }  // namespace zarn::test::boot

@@ -11,6 +11,7 @@
 #include "runtime/clock.h"
 #include "runtime/loopback_port.h"
 #include "support/test_support.h"
+#include "unit/simulator_port_fixture.h"
 
 namespace zarn::test {
 namespace {
@@ -57,55 +58,9 @@ Bytes value_frame(int value) { return frame(0x30, value); }
 const Bytes kAck = {6, 6, 6, 6};
 Bytes text_bytes(const std::string& text) { return Bytes(text.begin(), text.end()); }
 
-class SimulatorTest : public ::testing::Test {
+class SimulatorTest : public SimulatorPortFixture {
 protected:
-    void SetUp() override {
-        write_file(dir / "canvars.csv", kDefinitions);
-        write_file(dir / "FWX-00017-P", kFactoryDefaults);
-    }
-
-    SimConfig config() const {
-        SimConfig c;
-        c.program_folder = dir.path();
-        c.nonvolatile_file = dir / "nvram.txt";
-        return c;
-    }
-
-    void start(const SimConfig& c) {
-        port.reset();
-        simulator = std::make_unique<Simulator>(c);
-        port = std::make_unique<LoopbackPort>(*simulator, clock);
-        open(c.line_baud());
-    }
-    void start() { start(config()); }
-
-    void open(int baud) {
-        PortSettings settings;
-        settings.baud = baud;
-        ASSERT_EQ(port->open(settings), 0);
-        port->set_timeout(0.2);
-    }
-
-    void send(const Bytes& bytes) {
-        for (std::uint8_t b : bytes) port->write_byte(b);
-    }
-
-    // What arrives within one read time-out, up to `count` bytes.
-    Bytes receive(size_t count = 1000) {
-        Bytes out(count);
-        out.resize(static_cast<size_t>(port->read(out.data(), static_cast<int>(out.size()))));
-        return out;
-    }
-
-    Bytes exchange(const Bytes& frame_bytes) {
-        send(frame_bytes);
-        return receive();
-    }
-
-    TempDir dir;
-    VirtualClock clock;
-    std::unique_ptr<Simulator> simulator;
-    std::unique_ptr<LoopbackPort> port;
+    SimulatorTest() : SimulatorPortFixture(kDefinitions, kFactoryDefaults, 0.2) {}
 };
 
 TEST_F(SimulatorTest, StartValuesComeFromTheDefaultColumnThenTheFactoryFile) {
