@@ -11,7 +11,7 @@
 #include "cli/commands.h"
 #include "cli/download_commands.h"
 #include "cli/monitor_commands.h"
-#include "cli/port_setup.h"
+#include "ports/port_setup.h"
 #include "cli/settings_commands.h"
 #include "runtime/clock.h"
 #include "runtime/terminal.h"

@@ -1,4 +1,4 @@
-#include "cli/port_setup.h"
+#include "ports/port_setup.h"
 
 #include <cstdlib>
 
