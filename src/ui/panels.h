@@ -23,6 +23,9 @@ enum Panel : int {
     statusPanel,    // system status panel
     dataPanel,      // the numeric live data page
     downloadPanel,  // controller software update
+    infoPanel,      // the information page: texts of the controller
+    startmodePanel,
+    settingsPanel,  // the "All settings" page
     kPanelCount
 };
 
@@ -179,7 +182,20 @@ enum Control : int {
 }
 
 namespace quick {
-enum Control : int { digital_ramp_lamp = 1, pressure_bar, pressure_psi };
+enum Control : int {
+    digital_ramp_lamp = 1,
+    pressure_bar,
+    pressure_psi,
+    digital_ramp_switch,  // a value control of variable 40: on 16, off 2
+    displacement_group,
+    pressure_group,
+    load_sense_group,
+    torque_group,
+    kFirstBound = 100,  // controls bound to variables are numbered from here
+};
+}
+namespace info {
+enum Control : int { text_list = 1, born_date_button, name_button, kFirstBound = 100 };
 }
 namespace qview {
 enum Control : int { displacement_command = 1 };

@@ -1,0 +1,97 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "link/connection.h"
+#include "link/serial_link.h"
+#include "link/transactions.h"
+#include "runtime/clock.h"
+#include "runtime/program_flags.h"
+#include "ui/messages.h"
+#include "ui/user_interface.h"
+#include "variables/access.h"
+#include "variables/variable_display.h"
+#include "variables/variable_table.h"
+
+namespace zarn {
+
+// The path of a value from a control to the controller: find the variable
+// behind the control, turn the entry into a raw value, apply the interlocks
+// between related settings, write it, refresh the other controls, mark the
+// settings changed and re-apply the access rules.
+//
+// The core cannot read widgets, so each commit carries what the control
+// holds: the integer of a value control, the item value of a ring, the index
+// of an alternative control, the engineering value of a scaled control. A
+// button of a pair carries nothing: the control itself says 0 or 1.
+class SettingAdjustment {
+public:
+    struct Services {
+        VariableTable& vars;
+        Transactions& tx;
+        VariableDisplay& display;
+        Access& access;
+        Connection& connection;
+        SerialLink& link;
+        ProgramFlags& flags;
+        UserInterface& ui;
+        Clock& clock;
+        Messages& msg;
+    };
+    explicit SettingAdjustment(Services s) : s_(s) {}
+
+    // The general write path of any bound control.
+    void setting_adjustment(ControlRef control, double entered);
+    // Level 5, right click: the variable is read from the controller into the engineer panel.
+    void setting_adjustment_right_click(ControlRef control);
+    // A value control: written only inside min_value..max_value, else silently put back.
+    void varadj_check_range(ControlRef control, int entered);
+    // A main control: stored and sent without any check.
+    void var_ctrl_changed(ControlRef control, int entered);
+    void ringctrl_change(ControlRef control, int item_value);
+    void radioctrl_change(ControlRef control);
+    // The displacement command field, in percent.
+    void qcmd_change(double percent);
+    // The text edit buttons: the born date, the controller name, the engineer panel's text.
+    void usertext_change(ControlRef button);
+    // The information panel's text list: the entry chosen, by variable number.
+    void infotext_change(int number);
+    // Got focus on any bound control: shows its variable in the engineer panel.
+    void show_control_variable(ControlRef control);
+
+    // The write path for a variable whose raw value is already known (steps
+    // from the interlocks on); the "All settings" page uses it directly.
+    // 1 written, 0 nothing to do, -1 refused.
+    int adjust_variable(int number, int raw, ControlRef source);
+    // The raw value an engineering entry stands for in the current unit system.
+    int raw_from_engineering(int number, double entered);
+
+    void set_mask_limits(int number, ControlRef source);
+    void update_mask_controls(int number);
+    void set_qcmd_value_dbl(double percent);
+    void show_pump_mode_controls();
+    void show_pump_mode();
+    void update_text_list();
+
+    // What other subsystems do when certain settings change.
+    struct Hooks {
+        // Control mode or pump size changed: the live data definition for it.
+        std::function<void()> reload_data_definition;
+        // The channels shown from variables 141, 159 and 181 follow their new scales.
+        std::function<void()> rescale_pressure_channels;
+        // Control mode 4, 5 or 10: torque scales and the quick-view command controls.
+        std::function<void()> torque_mode_setup;
+        std::function<void()> reinit_dsplog_controls;
+        // Shows a variable on the engineer panels.
+        std::function<void(int number)> show_in_engineer_panel;
+        // Reads a variable from the controller into the engineer panels.
+        std::function<void(int number)> read_into_engineer_panel;
+        std::function<void()> update_command_value_display;
+    } hooks;
+
+private:
+    Services s_;
+};
+
+}  // namespace zarn
