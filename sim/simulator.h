@@ -51,6 +51,8 @@ public:
     std::optional<TimedByte> next_reply() const override;
     void take_reply() override;
     bool hung_up() const override { return hung_up_; }
+    // The cable that was pulled is plugged in again: the line works once the host reopens its port.
+    void plug_in() { hung_up_ = false; }
 
     // The controller restarts while the host's port stays open: a frame half received is
     // forgotten, reply bytes not yet at the host are cut off, the variables come back from

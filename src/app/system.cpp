@@ -28,6 +28,7 @@ System::System(UserInterface& ui_, Clock& clock_, PortOpener opener, std::filesy
       tuning(settings,
              {variables, tx, connection, link, display, access, calibration, ui_, clock_, messages}),
       download({link, tx, connection, variables, access, settings, tuning, flags, ui_, clock_, messages}),
+      engineer({link, tx, connection, live, display, variables, ui_, clock_}),
       program_dir(std::move(program_dir_)) {
     variables.canvars_filename = program_dir / "canvars.csv";
     channels.program_dir = program_dir;
@@ -45,6 +46,10 @@ System::System(UserInterface& ui_, Clock& clock_, PortOpener opener, std::filesy
 
 void System::wire() {
     variables.request_exit = [this] { flags.program_running = 0; };
+    variables.bind_controls = [this] {
+        apply_control_bindings(variables, control_bindings);
+        fill_bound_rings_and_labels(variables, ui);
+    };
     variables.load_factory_defaults = [this] {
         settings.get_pump_parameter(tuning.factory_default_file, -1, false);
     };

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 
+#include "app/engineer_commands.h"
 #include "calibration/cam_calibration.h"
 #include "download/hex_download.h"
 #include "link/connection.h"
@@ -22,6 +23,7 @@
 #include "ui/messages.h"
 #include "ui/user_interface.h"
 #include "variables/access.h"
+#include "variables/control_binding.h"
 #include "variables/variable_display.h"
 #include "variables/variable_table.h"
 
@@ -64,9 +66,12 @@ public:
     PumpSettings settings;
     TuningDefaults tuning;
     HexDownload download;
+    EngineerCommands engineer;
 
     std::filesystem::path program_dir;
     int exit_code = 0;
+    // Which control shows which variable; the panels declare it as they are built.
+    std::vector<ControlBinding> control_bindings;
 
 private:
     void wire();

@@ -45,6 +45,7 @@ void VariableTable::init_variables() {
     clear_all();
     load_variables_from_file(canvars_filename);
     ui_.set_value(ctrl(devPanel, dev::variable_list), 2);
+    if (bind_controls) bind_controls();
     for (std::string& unit : variable_[68].unit_name) unit = "Amps";
 }
 

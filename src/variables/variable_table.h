@@ -51,6 +51,8 @@ public:
     std::filesystem::path canvars_filename;
     // Fills default_value from the factory default file; set by the settings subsystem.
     std::function<void()> load_factory_defaults;
+    // Binds the panels' controls to the freshly loaded records and fills their rings.
+    std::function<void()> bind_controls;
     // Asked to end the program (the person chose to after a load failure).
     std::function<void()> request_exit;
 
