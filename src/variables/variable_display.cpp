@@ -70,6 +70,7 @@ void VariableDisplay::update_variable_controls(int number, ControlRef source) {
     }
     const std::string& unit = v.unit_name[vars_.display_units == 1 ? 1 : 0];
     each(v.unit_label_controls, source, [&](ControlRef c) { ui_.set_text(c, unit); });
+    for (auto& listener : variable_listeners) listener(number);
 }
 
 void VariableDisplay::show_scaled(const Variable& v, ControlRef source) {
@@ -98,6 +99,7 @@ void VariableDisplay::show_watch(const Variable& v) {
 void VariableDisplay::update_all_variable_controls() {
     for (int n = 1; n < kVariableCount; ++n) update_variable_controls(n);
     if (after_refresh_all) after_refresh_all();
+    for (auto& listener : table_listeners) listener();
 }
 
 void VariableDisplay::set_variable_scaled_controls_altvar(int number) {
@@ -133,6 +135,7 @@ void VariableDisplay::update_display_units() {
     ui_.set_visible(ctrl(specPanel, spec::pressure_psi), psi);
     ui_.set_text(ctrl(specPanel, spec::unit_text), psi ? "PSI" : "BAR");
     if (after_units_change) after_units_change();
+    for (auto& listener : table_listeners) listener();
     init_variable_scaled_controls();
     update_variable_controls(kOverCenter);
 }

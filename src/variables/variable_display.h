@@ -34,6 +34,10 @@ public:
     // Run after update_all_variable_controls and update_display_units.
     std::function<void()> after_refresh_all;
     std::function<void()> after_units_change;
+    // Views of the whole table (not bound to single controls) follow every
+    // refresh: one variable, or all of them after a bulk refresh or a unit change.
+    std::vector<std::function<void(int number)>> variable_listeners;
+    std::vector<std::function<void()>> table_listeners;
 
     // The tool panel's watch field: this variable's scaling is shown there.
     int watch_number = 0;
