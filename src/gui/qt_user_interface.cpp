@@ -210,7 +210,8 @@ int QtUserInterface::four_buttons(const std::string& title, const std::string& m
     QuestionDialog dialog(title, message, std::nullopt);
     dialog.add_button(label1, 1);
     dialog.add_button(label2, 2);
-    dialog.add_button(label3, 3);
+    // Two-answer prompts leave the last two labels empty.
+    if (!label3.empty()) dialog.add_button(label3, 3);
     if (!label4.empty()) dialog.add_button(label4, 4);
     return dialog.ask();
 }

@@ -32,8 +32,10 @@ public:
     // The device given with --port when it was a path, else empty.
     const std::string& shown_device() const { return shown_device_; }
 
-private:
+    // The simulated controller behind the device "sim", started on first use.
     sim::Simulator& simulator();
+
+private:
 
     Clock& clock_;
     std::filesystem::path program_dir_;
