@@ -276,7 +276,8 @@ bool StartUp::search_or_offer_choices() {
     connection.open_and_connect32();
     if (!s_.flags.program_running) return false;
     std::string how = " using automatic connection";
-    std::string ports = connection.scan_open_ports();
+    // Listing the ports opens and closes each one, so it is done only while none is in use.
+    std::string ports = s_.link.comport > 0 ? std::string() : connection.scan_open_ports();
     while (s_.link.comport <= 0) {
         const std::string text = "Controller was not found " + how + "\n" + "Available Comports: " + ports +
                                  "\n" + "\n" + "Select connection option using buttons:\n" +

@@ -11,8 +11,22 @@
 
 namespace zarn::testing {
 
+namespace {
+
+// The offscreen platform says at every window move that it cannot raise
+// windows; that says nothing about the program and buries real warnings.
+QtMessageHandler standard_handler = nullptr;
+
+void quiet_platform_notes(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (message.startsWith("This plugin does not support")) return;
+    if (standard_handler) standard_handler(type, context, message);
+}
+
+}  // namespace
+
 void ensure_application() {
     if (QApplication::instance()) return;
+    standard_handler = qInstallMessageHandler(quiet_platform_notes);
     // Running the binary by hand should not need a display either.
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     static int argc = 1;

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QString>
+
+#include "app/system.h"
+#include "gui/qt_user_interface.h"
+#include "ui/panels.h"
+
+class QCheckBox;
+class QComboBox;
+class QDoubleSpinBox;
+class QLabel;
+class QSpinBox;
+class QWidget;
+
+namespace zarn {
+
+// Builds the controls of a page that show controller variables: each is
+// registered under its own ControlRef, declared in the system's binding
+// table, and its commits go down the setting-adjustment path.
+class BoundControls {
+public:
+    BoundControls(System& system, QtUserInterface& ui, Panel panel, int first_control)
+        : s_(system), ui_(ui), panel_(panel), next_(first_control) {}
+
+    // An engineering-unit entry of a scaled variable; its unit label comes with it.
+    QDoubleSpinBox* scaled(int number, QWidget* parent, QLabel** unit = nullptr);
+    // A raw-value entry.
+    QSpinBox* value(int number, QWidget* parent);
+    // A drop-down of an enumerated variable; `position` picks its item texts.
+    QComboBox* ring(int number, int position, QWidget* parent);
+    // A switch that writes `on_value` when switched on and 0 when off.
+    QCheckBox* on_off(int number, int on_value, const QString& text, QWidget* parent);
+    // A read-only view of a text or plain variable.
+    QLabel* display(int number, QWidget* parent);
+
+    // Access rule of every entry built here: display-only at level 0 and
+    // offline, operable at levels 1 to 5.
+    void set_entry_access() const;
+    // Tooltips with each variable's number, name and range, once the definitions are loaded.
+    void set_tooltips() const;
+    const std::vector<ControlRef>& entries() const { return entries_; }
+
+private:
+    ControlRef take_ref();
+    void bind(int number, ControlBinding::Slot slot, ControlRef ref, int position = 0);
+
+    System& s_;
+    QtUserInterface& ui_;
+    Panel panel_;
+    int next_;
+    std::vector<ControlRef> entries_;
+    std::vector<std::pair<ControlRef, int>> shown_;  // control, variable
+};
+
+}  // namespace zarn

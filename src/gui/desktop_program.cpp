@@ -1,0 +1,90 @@
+#include "gui/desktop_program.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QScreen>
+
+#include "app/version.h"
+#include "gui/main_window.h"
+#include "gui/start_mode_dialog.h"
+#include "runtime/text_format.h"
+
+namespace zarn {
+
+namespace {
+
+Clock& chosen_clock(Clock* given, std::unique_ptr<Clock>& own) {
+    if (given) return *given;
+    own = std::make_unique<RealClock>();
+    return *own;
+}
+
+}  // namespace
+
+DesktopProgram::DesktopProgram(Setup setup)
+    : setup_(std::move(setup)),
+      clock_(chosen_clock(setup_.clock, own_clock_)),
+      ports_(clock_, setup_.program_dir),
+      system_(ui_, clock_, ports_.opener(), setup_.program_dir),
+      loop_(system_),
+      startup_(system_, parse_command_line(setup_.command_line)) {
+    std::string error;
+    if (!ports_.configure(system_.ports, setup_.use_sim, "", system_.options.options_filename(), &error))
+        ui_.message_box("ZARN/OLVE GUI", error);
+    wire();
+}
+
+DesktopProgram::~DesktopProgram() = default;
+
+void DesktopProgram::wire() {
+    StartUp::Hooks& hooks = startup_.hooks;
+    hooks.build_panels = [this](const std::function<void(const std::string&)>& loaded) {
+        return build_panels(loaded);
+    };
+    hooks.start_mode_panel = [this](int preselected, const std::string& message) {
+        return ask_start_mode(window_.get(), preselected, message);
+    };
+    hooks.show_main_page = [this] {
+        window_->show();
+        window_->show_panel(0);
+    };
+    if (QScreen* screen = QGuiApplication::primaryScreen()) hooks.screen_width = screen->size().width();
+
+    QObject::connect(&data_timer_, &QTimer::timeout, [this] { loop_.datatimer_tick(); });
+    QObject::connect(&rate_timer_, &QTimer::timeout, [this] { loop_.sectimer_5sec(); });
+}
+
+bool DesktopProgram::build_panels(const std::function<void(const std::string&)>& loaded) {
+    window_ = std::make_unique<MainWindow>(system_, ui_, loop_);
+    window_->set_simulated(setup_.use_sim);
+    loaded("mainPanel");
+    loaded("tabPanel");
+    loaded("startmodePanel");
+    return true;
+}
+
+int DesktopProgram::start() {
+    const int result = startup_.run();
+    if (result != 1) return result == 0 ? startup_.exit_code() : result;
+    window_->definitions_loaded();
+    data_timer_.start(1000);
+    rate_timer_.start(5000);
+    return 1;
+}
+
+void DesktopProgram::turn(bool may_wait) {
+    const bool busy =
+        loop_.live_pass_due() || system_.connection.connection_status == connection_lost || !may_wait;
+    QCoreApplication::processEvents(busy ? QEventLoop::AllEvents : QEventLoop::WaitForMoreEvents);
+    if (system_.flags.program_running) loop_.pass();
+}
+
+int DesktopProgram::run() {
+    while (system_.flags.program_running) turn(true);
+    data_timer_.stop();
+    rate_timer_.stop();
+    system_.connection.close_comport();
+    return system_.exit_code;
+}
+
+}  // namespace zarn

@@ -1,0 +1,228 @@
+#include "gui/main_window.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include "app/version.h"
+#include "gui/info_page.h"
+#include "gui/quick_settings_page.h"
+#include "runtime/text_format.h"
+
+namespace zarn {
+
+namespace {
+
+constexpr const char* kTitle = "ZARN/OLVE GUI";
+
+QPushButton* button(const QString& text, const char* name, QWidget* parent) {
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(name);
+    return b;
+}
+
+}  // namespace
+
+MainWindow::MainWindow(System& system, QtUserInterface& ui, RunLoop& loop, QWidget* parent)
+    : QWidget(parent), s_(system), ui_(ui), loop_(loop) {
+    setObjectName("mainPanel");
+    setWindowTitle(kTitle);
+    resize(1340, 720);
+    setStyleSheet(
+        "QGroupBox { font-weight: bold; border: 1px solid #b8c2cc; border-radius: 6px; margin-top: 10px; }"
+        "QGroupBox::title { subcontrol-origin: margin; left: 8px; padding: 0 4px; }"
+        "QGroupBox:disabled { color: #9aa3ab; }"
+        "QLabel#save_notice { font-weight: bold; }"
+        "QLabel#logo { font-size: 20px; font-weight: bold; color: #1d4f91; }");
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(build_header());
+    layout->addWidget(build_store_row());
+    tabs_ = new QTabWidget(this);
+    tabs_->setObjectName("tabPanel");
+    layout->addWidget(tabs_, 1);
+
+    quick_ = new QuickSettingsPage(system, ui, tabs_);
+    add_page(quick_, "Pump Settings");
+    info_ = new InfoPage(system, ui, tabs_);
+    add_page(info_, "Information");
+    QObject::connect(tabs_, &QTabWidget::currentChanged, this, [this](int page) {
+        if (s_.flags.loading_gui != 2) show_panel(page);
+    });
+}
+
+QWidget* MainWindow::build_header() {
+    auto* header = new QWidget(this);
+    auto* grid = new QGridLayout(header);
+    grid->setContentsMargins(0, 0, 0, 0);
+
+    logo_ = new QLabel("ZARN | OLVE", header);
+    logo_->setObjectName("logo");
+    logo_->setToolTip(to_qstring(strformat("%s\n%s", versiontext, part_number)));
+    logo_->installEventFilter(this);
+    grid->addWidget(logo_, 0, 0, 2, 1);
+
+    auto* connect_switch = button("Connect", "connect_switch", header);
+    connect_switch->setCheckable(true);
+    connect_switch->setToolTip("Connect to the controller, or go offline");
+    ui_.controls().add(ctrl(mainPanel, mainp::connect_switch), connect_switch);
+    QObject::connect(connect_switch, &QPushButton::clicked, this, [this] {
+        s_.connection.connect_sw_action();
+        s_.connection.update_com_indicators();
+    });
+    auto* port_button = button("Select port...", "port_button", header);
+    QObject::connect(port_button, &QPushButton::clicked, this, [this] {
+        s_.connection.selport_click();
+        s_.connection.update_com_indicators();
+    });
+    s_.connection.online_controls.clear();
+
+    auto* lamp = new QLabel(header);
+    lamp->setObjectName("status_lamp");
+    lamp->setFixedSize(22, 22);
+    ui_.controls().add(ctrl(mainPanel, mainp::status_lamp), lamp, ControlRegistry::Kind::lamp);
+    auto* port_status = new QLabel(header);
+    port_status->setObjectName("port_status");
+    ui_.controls().add(ctrl(mainPanel, mainp::port_status), port_status);
+
+    auto* lines = new QVBoxLayout;
+    for (int i = 0; i < 3; ++i) {
+        auto* line = new QLabel(header);
+        line->setObjectName(QStringLiteral("status_line%1").arg(i + 1));
+        ui_.controls().add(ctrl(mainPanel, mainp::status_line1 + i), line);
+        lines->addWidget(line);
+    }
+
+    auto* access = new QComboBox(header);
+    access->setObjectName("access_ring");
+    access->addItem("Display access", 0);
+    access->addItem("Basic access", 1);
+    access->addItem("Customer access", 2);
+    access->addItem("Higher access (code)", 3);
+    access->setToolTip("Access level: higher levels ask for an access code");
+    ui_.controls().add(ctrl(mainPanel, mainp::access_ring), access);
+    QObject::connect(access, &QComboBox::activated, this, [this, access](int index) {
+        s_.access.main_access_set_level(access->itemData(index).toInt());
+    });
+
+    auto* units = new QComboBox(header);
+    units->setObjectName("units_ring");
+    units->addItem("BAR / Nm", 0);
+    units->addItem("PSI / lbf.in", 1);
+    ui_.controls().add(ctrl(mainPanel, mainp::units_ring), units);
+    QObject::connect(units, &QComboBox::activated, this,
+                     [this, units](int index) { s_.set_display_units(units->itemData(index).toInt()); });
+
+    auto* help = button("Manual", "manual_button", header);
+    QObject::connect(help, &QPushButton::clicked, this, [this] { open_manual(); });
+    auto* shot = button("Screenshot...", "screenshot_button", header);
+    QObject::connect(shot, &QPushButton::clicked, this, [this] { take_screenshot(); });
+    auto* exit = button("Exit", "exit_button", header);
+    QObject::connect(exit, &QPushButton::clicked, this, [this] { loop_.exit_click(); });
+
+    grid->addWidget(connect_switch, 0, 1);
+    grid->addWidget(port_button, 1, 1);
+    grid->addWidget(lamp, 0, 2, Qt::AlignCenter);
+    grid->addWidget(port_status, 1, 2, 1, 2);
+    grid->addLayout(lines, 0, 3, 1, 1);
+    grid->addWidget(new QLabel("Access", header), 0, 4, Qt::AlignRight);
+    grid->addWidget(access, 0, 5);
+    grid->addWidget(new QLabel("Units", header), 1, 4, Qt::AlignRight);
+    grid->addWidget(units, 1, 5);
+    grid->addWidget(help, 0, 6);
+    grid->addWidget(shot, 1, 6);
+    grid->addWidget(exit, 0, 7, 2, 1);
+    grid->setColumnStretch(3, 1);
+    return header;
+}
+
+QWidget* MainWindow::build_store_row() {
+    auto* row = new QWidget(this);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* notice = new QLabel(row);
+    notice->setObjectName("save_notice");
+    ui_.controls().add(ctrl(mainPanel, mainp::save_notice), notice);
+    auto* store = button("Store settings", "store_button", row);
+    store->setToolTip("Store every setting in the controller's non-volatile memory");
+    QObject::connect(store, &QPushButton::clicked, this, [this] { store_settings(); });
+    layout->addStretch();
+    layout->addWidget(notice);
+    layout->addWidget(store);
+    return row;
+}
+
+void MainWindow::store_settings() {
+    if (s_.flags.trap_input) return;
+    s_.tx.save_to_novram();
+    s_.access.limit_access();
+}
+
+void MainWindow::add_page(QWidget* page, const QString& title) { tabs_->addTab(page, title); }
+
+void MainWindow::show_panel(int page) {
+    if (page == -1) page = last_page_;
+    if (page < 0 || page >= tabs_->count()) return;
+    if (tabs_->currentIndex() != page) {
+        const QSignalBlocker quiet(tabs_);
+        tabs_->setCurrentIndex(page);
+    }
+    last_page_ = page;
+    s_.access.limit_access();
+    s_.display.update_variable_controls(20);
+}
+
+void MainWindow::definitions_loaded() {
+    quick_->controls().set_tooltips();
+    info_->controls().set_tooltips();
+}
+
+void MainWindow::set_simulated(bool simulated) {
+    setWindowTitle(simulated ? QStringLiteral("%1 - simulated controller").arg(kTitle) : QString(kTitle));
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    // The program ends when the run loop sees program_running cleared, not when the window closes.
+    event->ignore();
+    loop_.mainpanel_close();
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == logo_ && event->type() == QEvent::MouseButtonPress && on_logo_click) {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        on_logo_click(mouse->button(), mouse->modifiers());
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void MainWindow::take_screenshot() {
+    const QPixmap picture = grab();
+    const QString name = QFileDialog::getSaveFileName(this, "Enter JPG Filename", QString(), "*.jpg", nullptr,
+                                                      QFileDialog::DontConfirmOverwrite);
+    if (name.isEmpty()) return;
+    if (QFileInfo::exists(name) && QMessageBox::question(this, "Replace File?", name) != QMessageBox::Yes)
+        return;
+    if (!picture.save(name, "JPG"))
+        s_.messages.show_timed_message(strformat("Could not save %s", from_qstring(name).c_str()), 2);
+}
+
+void MainWindow::open_manual() {
+    const std::filesystem::path manual = s_.program_dir / "ZARNGUI_User_Manual.pdf";
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(to_qstring(manual.string()))))
+        s_.messages.show_timed_message("The user manual could not be opened", 2);
+    s_.clock.delay(0.01);
+}
+
+}  // namespace zarn

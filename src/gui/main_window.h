@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QWidget>
+#include <functional>
+
+#include "app/run_loop.h"
+#include "app/system.h"
+#include "gui/qt_user_interface.h"
+
+class QTabWidget;
+class QLabel;
+
+namespace zarn {
+
+class QuickSettingsPage;
+class InfoPage;
+
+// The program's main window: the link and access controls along the top,
+// the store-settings notice, and the pages in a tab control.
+class MainWindow : public QWidget {
+public:
+    MainWindow(System& system, QtUserInterface& ui, RunLoop& loop, QWidget* parent = nullptr);
+
+    // A page of the tab control; later pages are added by their own screens.
+    void add_page(QWidget* page, const QString& title);
+    // Shows a page; -1 the page shown last.
+    void show_panel(int page);
+    QTabWidget* tabs() const { return tabs_; }
+    QuickSettingsPage* quick_settings() const { return quick_; }
+    InfoPage* info() const { return info_; }
+    // Once the definitions are loaded: tooltips and the access rows of the pages' controls.
+    void definitions_loaded();
+    void set_simulated(bool simulated);
+
+    // The logo: a left click for the engineer panel, a right click with Ctrl or Shift for the tool panels.
+    std::function<void(Qt::MouseButton, Qt::KeyboardModifiers)> on_logo_click;
+
+protected:
+    void closeEvent(class QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QWidget* build_header();
+    QWidget* build_store_row();
+    void store_settings();
+    void take_screenshot();
+    void open_manual();
+
+    System& s_;
+    QtUserInterface& ui_;
+    RunLoop& loop_;
+    QTabWidget* tabs_ = nullptr;
+    QLabel* logo_ = nullptr;
+    QuickSettingsPage* quick_ = nullptr;
+    InfoPage* info_ = nullptr;
+    int last_page_ = -1;
+};
+
+}  // namespace zarn

@@ -1,0 +1,209 @@
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+
+#include "desktop_fixture.h"
+#include "gui/quick_settings_page.h"
+
+namespace zarn {
+namespace {
+
+using testing::button_named;
+using testing::when_modal;
+
+class DesktopProgramTest : public testing::DesktopFixture {};
+
+QString message_of(QWidget* dialog) {
+    auto* label = dialog->findChild<QLabel*>("message");
+    return label ? label->text() : QString();
+}
+
+TEST_F(DesktopProgramTest, StartsOfflineWithMinusCAndShowsEveryStepWithSdbg) {
+    DesktopProgram& p = start("-c sdbg", false);
+    const std::vector<std::string> expected = {
+        "ZARN OLVE GUI\nloaded mainPanel from UIR",
+        "ZARN OLVE GUI\nloaded tabPanel from UIR",
+        "ZARN OLVE GUI\nloaded startmodePanel from UIR",
+        "ZARN OLVE GUI\nAll panels loaded UIR file",
+        "ZARN OLVE GUI\nTab panels loaded",
+        "ZARN OLVE GUI\nVariable arrays initialized",
+        "ZARN OLVE GUI\nFolder names initialized",
+        "ZARN OLVE GUI\ninit_pump_data_cmd_files() function completed",
+        "ZARN OLVE GUI\ninit_passwords() function completed",
+        "ZARN OLVE GUI\ninit_variables() function completed",
+        "ZARN OLVE GUI\ninit_status_code_read_file() function completed",
+        "ZARN OLVE GUI\ninit_system_status() function completed",
+        "ZARN OLVE GUI\ninit_access_level_controls() function completed",
+        "ZARN OLVE GUI\ninit_pcbtest_ctrl_positions() function completed",
+        "ZARN OLVE GUI\ninit_dsp_sdata() function completed",
+        "ZARN OLVE GUI\ninit_strip_chart_colors() function completed",
+        "ZARN OLVE GUI\ninit_log_folder_display() function completed",
+        "ZARN OLVE GUI\ninit_dsplog_controls() function completed",
+        "ZARN OLVE GUI\ndownload controls dimmed",
+        "ZARN OLVE GUI\nGetAndFreePrinters() fucntion completed",
+        "ZARN OLVE GUI\ninit_pump_data_load_file() function completed",
+        "ZARN OLVE GUI\noptions_load_file() function completed",
+    };
+    EXPECT_EQ(p.startup().step_texts(), expected);
+    // The banner's two seconds and half a second after every step.
+    EXPECT_GE(clock.total_delay(), 2.0 + 0.5 * static_cast<double>(expected.size()));
+    EXPECT_EQ(p.system().connection.connection_status, 0);
+    EXPECT_TRUE(p.window()->isVisible());
+    EXPECT_FALSE(p.ui().message_panel()->isVisible());
+    EXPECT_EQ(find<QLabel>("status_line1")->text(), "Pump not connected");
+}
+
+TEST_F(DesktopProgramTest, WithNoPortsTheFourButtonPanelOffersOfflineAndTheProgramRuns) {
+    setenv("ZARNOLVE_PORTS", "3=/nonexistent/tty", 1);
+    DesktopProgram& p = make("", false);
+    QString asked;
+    when_modal([&](QWidget* dialog) {
+        asked = message_of(dialog);
+        button_named(dialog, "Offline")->click();
+    });
+    ASSERT_EQ(p.start(), 1);
+    EXPECT_TRUE(
+        asked.startsWith("Controller was not found  using automatic connection\nAvailable Comports: NONE"))
+        << asked.toStdString();
+    EXPECT_EQ(p.system().connection.connection_status, 0);
+    EXPECT_EQ(p.system().link.comport, 0);
+    p.turn(false);
+    EXPECT_EQ(p.system().flags.program_running, 1);
+}
+
+TEST_F(DesktopProgramTest, ExitChosenAtTheFourButtonPanelEndsWithCodeZero) {
+    setenv("ZARNOLVE_PORTS", "3=/nonexistent/tty", 1);
+    DesktopProgram& p = make("", false);
+    when_modal([](QWidget* dialog) { button_named(dialog, "EXIT")->click(); });
+    EXPECT_EQ(p.start(), 0);
+    EXPECT_EQ(p.system().flags.program_running, 0);
+}
+
+TEST_F(DesktopProgramTest, WithTheSimulatorItConnectsAndFillsThePages) {
+    DesktopProgram& p = start("", true);
+    System& s = p.system();
+    EXPECT_EQ(s.connection.connection_status, 1);
+    EXPECT_EQ(s.connection.get_data_on, 1);
+    EXPECT_TRUE(p.window()->windowTitle().contains("simulated controller"));
+    EXPECT_EQ(find<QLabel>("status_line1")->text(), "Pump connected on COM 1");
+    auto* pressure = find<QDoubleSpinBox>("var141");
+    ASSERT_NE(pressure, nullptr);
+    EXPECT_NEAR(pressure->value(), s.variables.find(141)->scaled_value[0], 0.5);
+    EXPECT_GT(pressure->value(), 0.0);
+    EXPECT_EQ(find<QComboBox>("var20")->currentData().toInt(), s.variables.find(20)->value);
+    EXPECT_FALSE(find<QLabel>("var2")->text().isEmpty());
+    EXPECT_EQ(find<QLabel>("save_notice")->text(), "Click button to permanently store settings>>");
+}
+
+TEST_F(DesktopProgramTest, APressureCommandIsSentWithValueAndWriteFramesAndTheStoreButtonClearsTheNotice) {
+    DesktopProgram& p = start("", true);
+    System& s = p.system();
+    // Pressure control, so that the pressure group is in use.
+    auto* mode = find<QComboBox>("var20");
+    mode->setCurrentIndex(mode->findData(2));
+    emit mode->activated(mode->currentIndex());
+    ASSERT_EQ(s.variables.find(20)->value, 2);
+    ASSERT_TRUE(find<QDoubleSpinBox>("var141")->isEnabled());
+    find<QPushButton>("store_button")->click();
+    const size_t before = frames_so_far();
+    type_into(find<QDoubleSpinBox>("var141"), "150");
+    const int raw = s.variables.find(141)->value;
+    EXPECT_NEAR(s.variables.find(141)->scaled_value[0], 150.0, 0.5);
+    const std::vector<sim::FrameBytes> sent = frames_since(before);
+    const sim::FrameBytes value{0x30, static_cast<std::uint8_t>(raw >> 8),
+                                static_cast<std::uint8_t>(raw & 0xFF), 0x30};
+    const sim::FrameBytes write{0x31, 0x80, 141, 0x31};
+    ASSERT_GE(sent.size(), 2u);
+    EXPECT_EQ(sent[0], value);
+    EXPECT_EQ(sent[1], write);
+    EXPECT_EQ(find<QLabel>("save_notice")->text(),
+              "Settings have changed. Click button to permanently store settings>>");
+
+    const int stores = p.simulator()->counters().nonvolatile_stores;
+    find<QPushButton>("store_button")->click();
+    EXPECT_EQ(p.simulator()->counters().nonvolatile_stores, stores + 1);
+    EXPECT_EQ(find<QLabel>("save_notice")->text(), "Click button to permanently store settings>>");
+}
+
+TEST_F(DesktopProgramTest, ALimitPairRefusalPutsTheFieldBackAndSendsNothing) {
+    DesktopProgram& p = start("", true);
+    System& s = p.system();
+    auto* minimum = find<QSpinBox>("var82");
+    const int stored = s.variables.find(82)->value;
+    const int maximum = s.variables.find(81)->value;
+    const size_t before = frames_so_far();
+    type_into(minimum, QString::number(maximum));
+    EXPECT_EQ(minimum->value(), stored);
+    EXPECT_EQ(s.variables.find(82)->value, stored);
+    EXPECT_TRUE(frames_since(before).empty());
+    EXPECT_EQ(s.tx.setttings_changed, 0);
+}
+
+TEST_F(DesktopProgramTest, AWrongAccessCodeLeavesTheLevel) {
+    DesktopProgram& p = start("-c", false);
+    System& s = p.system();
+    ASSERT_EQ(s.access.access_level, 1);
+    when_modal([&](QWidget* dialog) {
+        auto* field = dialog->findChild<QLineEdit*>("text_field");
+        QTest::keyClicks(field, "mintt");
+        button_named(dialog, "OK")->click();
+        // A wrong code asks again; this time the person gives up.
+        when_modal([](QWidget* again) { button_named(again, "Cancel")->click(); });
+    });
+    auto* ring = find<QComboBox>("access_ring");
+    ring->setCurrentIndex(3);
+    emit ring->activated(3);
+    EXPECT_EQ(s.access.access_level, 1);
+    EXPECT_EQ(ring->currentData().toInt(), 1);
+}
+
+TEST_F(DesktopProgramTest, ALostLinkBringsTheCommunicationLostPromptAndReconnectRecovers) {
+    DesktopProgram& p = start("", true);
+    System& s = p.system();
+    p.simulator()->faults.hang_up_after = 1;
+    QString title;
+    when_modal([&](QWidget* dialog) {
+        title = dialog->windowTitle();
+        p.simulator()->plug_in();
+        button_named(dialog, "Reconnect")->click();
+    });
+    for (int turn = 0; turn < 5 && title.isEmpty(); ++turn) p.turn(false);
+    EXPECT_EQ(title, "COMMUNICATION LOST");
+    EXPECT_EQ(s.connection.connection_status, 1);
+    EXPECT_EQ(find<QLabel>("status_line1")->text(), "Pump connected on COM 1");
+    const long reads = s.live.data_reads;
+    p.turn(false);
+    EXPECT_GT(s.live.data_reads, reads);
+}
+
+TEST_F(DesktopProgramTest, OfflineAtTheCommunicationLostPromptDisconnects) {
+    DesktopProgram& p = start("", true);
+    System& s = p.system();
+    p.simulator()->faults.hang_up_after = 1;
+    bool asked = false;
+    when_modal([&](QWidget* dialog) {
+        asked = true;
+        button_named(dialog, "Offline")->click();
+    });
+    for (int turn = 0; turn < 5 && !asked; ++turn) p.turn(false);
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(s.connection.connection_status, 0);
+    EXPECT_EQ(s.link.comport, 0);
+    EXPECT_FALSE(find<QPushButton>("connect_switch")->isChecked());
+}
+
+TEST_F(DesktopProgramTest, ClosingTheWindowAsksAndEndsTheRunLoop) {
+    DesktopProgram& p = start("-c", false);
+    when_modal([](QWidget* dialog) {
+        EXPECT_EQ(message_of(dialog), "\n\nQuit program?");
+        button_named(dialog, "OK")->click();
+    });
+    p.window()->close();
+    EXPECT_EQ(p.run(), 0);
+}
+
+}  // namespace
+}  // namespace zarn
