@@ -73,6 +73,10 @@ public:
     void show_pump_mode_controls();
     void show_pump_mode();
     void update_text_list();
+    // The ticks of the information page's texts that may be edited at the access level in force.
+    void mark_editable_texts();
+    // The quick-settings digital-ramp switch is on while variable 40 selects the digital ramp.
+    void show_digital_ramp_switch();
 
     // What other subsystems do when certain settings change.
     struct Hooks {
@@ -88,9 +92,34 @@ public:
         // Reads a variable from the controller into the engineer panels.
         std::function<void(int number)> read_into_engineer_panel;
         std::function<void()> update_command_value_display;
+        // The definition loaded now, loaded again: its channel scales follow the pressure range.
+        std::function<void()> reload_loaded_data_definition;
+        // The text variable chosen in the list that belongs to an engineer panel's edit button; 0 none.
+        std::function<int(ControlRef button)> engineer_text_selection;
+        // The status panel's lamp of an error mask.
+        std::function<void(int number, bool lit)> show_mask_lamp;
     } hooks;
 
 private:
+    int variable_of_control(ControlRef control, int& kind) const;
+    int raw_from_control(int number, int kind, ControlRef control, double entered);
+    bool shows_raw_value(ControlRef control) const;
+    // Puts the stored value back on every control of the variable.
+    void restore_controls(int number);
+    // Tells why an entry is not taken and puts the stored value back; always true.
+    bool refuse(int number, const std::string& why);
+    bool refused_outside_frame(int number, int raw);
+    bool refused_before_comparing(int number, int raw, ControlRef source);
+    bool refused_by_limits(int number, int raw, ControlRef source);
+    int max_displacement_counts();
+    void write_setting(int number, int raw);
+    void follow_control_mode();
+    void follow_pressure_range();
+    double engineering_value(int number);
+    int raw_keeping_engineering(int number, double engineering);
+    void send_text(int number, const std::string& text, bool show_progress);
+    bool port_open() const { return s_.link.comport != 0; }
+
     Services s_;
 };
 

@@ -1,0 +1,53 @@
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "adjustment/adjustment_numbers.h"
+#include "adjustment/setting_adjustment.h"
+#include "variables/scaling.h"
+
+// A new pressure range changes the scales of the pressure channels; the
+// pressure settings are written again so that they keep their engineering
+// values, and the maximum pressure never lies beyond the range.
+namespace zarn {
+
+using namespace adjustment;
+
+namespace {
+// Engineering values closer than this are the same value seen through rounding.
+constexpr double kSameEngineering = 1e-6;
+}  // namespace
+
+double SettingAdjustment::engineering_value(int number) {
+    set_variable_scale_altvar(s_.vars, number);
+    return s_.vars.find(number)->scaled_value[s_.vars.display_units == 1 ? 1 : 0];
+}
+
+// The count held already when it still stands for the value: converting back
+// truncates, and a rewrite under an unchanged scale must not lose a count.
+int SettingAdjustment::raw_keeping_engineering(int number, double engineering) {
+    if (std::abs(engineering_value(number) - engineering) <= kSameEngineering)
+        return s_.vars.find(number)->value;
+    return set_scaled_variable_value(s_.vars, number, engineering);
+}
+
+void SettingAdjustment::follow_pressure_range() {
+    struct Kept {
+        int number;
+        double engineering;
+    };
+    std::array<Kept, 3> kept{{{kPressureCommand, 0.0}, {kMaxPressure, 0.0}, {kMarginPressure, 0.0}}};
+    for (Kept& k : kept) k.engineering = engineering_value(k.number);
+
+    if (hooks.reload_loaded_data_definition) hooks.reload_loaded_data_definition();
+    if (hooks.rescale_pressure_channels) hooks.rescale_pressure_channels();
+
+    const double range = engineering_value(kPressureRange);
+    for (const Kept& k : kept) {
+        double target = k.engineering;
+        if (k.number == kMaxPressure && target > range + kSameEngineering) target = range;
+        s_.tx.set_variable_int_xctrl(k.number, raw_keeping_engineering(k.number, target), ControlRef{});
+    }
+}
+
+}  // namespace zarn

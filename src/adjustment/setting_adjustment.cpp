@@ -1,0 +1,212 @@
+#include "adjustment/setting_adjustment.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "adjustment/adjustment_numbers.h"
+#include "runtime/text_format.h"
+#include "variables/lookups.h"
+#include "variables/scaling.h"
+
+namespace zarn {
+
+using namespace adjustment;
+
+namespace {
+
+constexpr double kAfterScaledEntry = 0.01;
+// Far beyond every engineering range, and small enough that no scale turns it into more than an int holds.
+constexpr double kMaxEngineering = 100000.0;
+
+// Truncation toward zero that cannot overflow; what a frame cannot carry is refused later.
+int truncated(double x) {
+    if (std::isnan(x)) return std::numeric_limits<int>::min();
+    constexpr double lo = std::numeric_limits<int>::min();
+    constexpr double hi = std::numeric_limits<int>::max();
+    return static_cast<int>(std::clamp(x, lo, hi));
+}
+
+}  // namespace
+
+int SettingAdjustment::variable_of_control(ControlRef control, int& kind) const {
+    if (control == digital_ramp_switch()) {
+        kind = binding_value;
+        return kCommandSource;
+    }
+    return find_variable_index(s_.vars, control, kind);
+}
+
+bool SettingAdjustment::shows_raw_value(ControlRef control) const {
+    if (!control.bound() || control == digital_ramp_switch()) return false;
+    int kind = binding_none;
+    return find_variable_index(s_.vars, control, kind) != 0 && kind == binding_value;
+}
+
+int SettingAdjustment::raw_from_engineering(int number, double entered) {
+    const Variable* v = s_.vars.find(number);
+    if (!v) return 0;
+    if (!std::isfinite(entered) || std::abs(entered) > kMaxEngineering) return -1;
+    if (v->kind == kind_scaled && v->scale_type == -1) return static_cast<int>(entered) + kSignedOffset;
+    return set_scaled_variable_value(s_.vars, number, entered);
+}
+
+int SettingAdjustment::raw_from_control(int number, int kind, ControlRef control, double entered) {
+    if (control == digital_ramp_switch()) return entered != 0 ? kDigitalRampSource : kAnalogVoltageSource;
+    switch (kind) {
+        case binding_alternative:
+            return truncated(entered) == 0 ? 0 : s_.vars.find(number)->alt_on_value;
+        case binding_buttons:
+            return get_variable_value_radio(s_.vars, control, number);
+        case binding_scaled: {
+            const int raw = raw_from_engineering(number, entered);
+            s_.clock.delay(kAfterScaledEntry);
+            return raw;
+        }
+        default:
+            return truncated(entered);
+    }
+}
+
+void SettingAdjustment::setting_adjustment(ControlRef control, double entered) {
+    if (s_.flags.trap_input) return;
+    int kind = binding_none;
+    const int number = variable_of_control(control, kind);
+    if (number == 0) return;
+    adjust_variable(number, raw_from_control(number, kind, control, entered), control);
+}
+
+void SettingAdjustment::setting_adjustment_right_click(ControlRef control) {
+    int kind = binding_none;
+    const int number = variable_of_control(control, kind);
+    if (number == 0 || s_.access.access_level != 5) return;
+    if (hooks.read_into_engineer_panel) hooks.read_into_engineer_panel(number);
+}
+
+void SettingAdjustment::show_control_variable(ControlRef control) {
+    int kind = binding_none;
+    const int number = variable_of_control(control, kind);
+    if (number != 0 && hooks.show_in_engineer_panel) hooks.show_in_engineer_panel(number);
+}
+
+int SettingAdjustment::adjust_variable(int number, int raw, ControlRef source) {
+    const Variable* v = s_.vars.find(number);
+    if (!v || !v->defined()) return 0;
+    if (refused_before_comparing(number, raw, source)) return -1;
+    int result = 0;
+    if (raw != v->value) {
+        if (refused_by_limits(number, raw, source)) return -1;
+        write_setting(number, raw);
+        result = 1;
+    }
+    const bool from_ramp_switch = source == digital_ramp_switch();
+    if (from_ramp_switch) {
+        const int select = raw == kDigitalRampSource ? kRampSelectDigital : kRampSelectAnalog;
+        if (s_.vars.find(kRampSelect)->value != select) s_.tx.setttings_changed = 1;
+        s_.tx.set_variable_int(kRampSelect, select);
+    }
+    if (hooks.show_in_engineer_panel) hooks.show_in_engineer_panel(number);
+    s_.access.limit_access();
+    if ((number == kRampSelect || from_ramp_switch) && hooks.update_command_value_display)
+        hooks.update_command_value_display();
+    return result;
+}
+
+void SettingAdjustment::write_setting(int number, int raw) {
+    const int old = s_.vars.find(number)->value;
+    // Every control of the variable is refreshed, the source too: it then shows the value as
+    // stored, in its own form (a scaled field its engineering value, a button its state).
+    s_.tx.set_variable_int_xctrl(number, raw, ControlRef{});
+    const char* format = port_open() ? "Cmd %d changed from %d to %d-SENT" : "Cmd %d changed from %d to %d";
+    s_.ui.set_text(ctrl(toolPanel, tool::status_text), strformat(format, number, old, raw));
+
+    if (number == kControlMode || number == kPumpSize) follow_control_mode();
+    if (number == kMaxPressure && hooks.rescale_pressure_channels) hooks.rescale_pressure_channels();
+    set_mask_limits(number, ControlRef{});
+    if (number == kControlMode || number == kOverCenter) {
+        s_.display.init_variable_scaled_controls();
+        s_.tx.read_pump_variables(1);
+        s_.display.update_variable_controls(kDisplacementCommand);
+        if (hooks.reinit_dsplog_controls) hooks.reinit_dsplog_controls();
+    }
+    s_.tx.setttings_changed = 1;
+    if (number == kPressureRange) follow_pressure_range();
+}
+
+// Runs once the new value is stored: the data definition and the torque scales are
+// chosen from the mode and pump size in the table, which must already be the new ones.
+void SettingAdjustment::follow_control_mode() {
+    if (hooks.reload_data_definition) hooks.reload_data_definition();
+    if (is_torque_mode(s_.vars.pump_control_mode()) && hooks.torque_mode_setup) hooks.torque_mode_setup();
+}
+
+void SettingAdjustment::varadj_check_range(ControlRef control, int entered) {
+    if (s_.flags.trap_input) return;
+    if (control == digital_ramp_switch()) {
+        setting_adjustment(control, entered);
+        return;
+    }
+    int kind = binding_none;
+    const int number = find_variable_index(s_.vars, control, kind);
+    if (number == 0 || kind != binding_value) return;
+    const Variable& v = *s_.vars.find(number);
+    if (entered >= v.min_value && entered <= v.max_value) {
+        adjust_variable(number, entered, control);
+        return;
+    }
+    restore_controls(number);
+    if (hooks.show_in_engineer_panel) hooks.show_in_engineer_panel(number);
+    s_.access.limit_access();
+}
+
+void SettingAdjustment::var_ctrl_changed(ControlRef control, int entered) {
+    if (s_.flags.trap_input) return;
+    int kind = binding_none;
+    const int number = find_variable_index(s_.vars, control, kind);
+    if (number == 0 || kind != binding_value) return;
+    if (refused_outside_frame(number, entered)) return;
+    s_.vars.find(number)->value = entered;
+    s_.tx.send_command_data(number, entered);
+    s_.tx.setttings_changed = 1;
+    s_.display.update_variable_controls(number, control);
+    if (s_.access.update_savemsg) s_.access.update_savemsg();
+}
+
+void SettingAdjustment::ringctrl_change(ControlRef control, int item_value) {
+    if (s_.flags.trap_input) return;
+    const int number = get_variable_index_ring(s_.vars, control);
+    if (number != 0) adjust_variable(number, item_value, control);
+}
+
+void SettingAdjustment::radioctrl_change(ControlRef control) {
+    if (s_.flags.trap_input) return;
+    const int number = get_variable_index_radio(s_.vars, control);
+    if (number != 0) adjust_variable(number, get_variable_value_radio(s_.vars, control, number), control);
+}
+
+void SettingAdjustment::qcmd_change(double percent) {
+    if (s_.flags.trap_input) return;
+    set_qcmd_value_dbl(percent);
+    s_.display.update_variable_controls(kDisplacementCommand);
+}
+
+void SettingAdjustment::set_qcmd_value_dbl(double percent) {
+    if (!std::isfinite(percent)) return;
+    Variable& v = *s_.vars.find(kDisplacementCommand);
+    // A command beyond full displacement either way is never meant, whatever the field let through.
+    const int counts = get_qcmd_counts(s_.vars, std::clamp(percent, -100.0, 100.0));
+    v.value = std::clamp(counts, v.min_value, v.max_value);
+    s_.tx.send_command_data(kDisplacementCommand, v.value);
+}
+
+void SettingAdjustment::show_digital_ramp_switch() {
+    const bool on = s_.vars.find(kCommandSource)->value == kDigitalRampSource;
+    s_.ui.set_value(digital_ramp_switch(), on ? 1 : 0);
+}
+
+void SettingAdjustment::restore_controls(int number) {
+    s_.display.update_variable_controls(number);
+    if (number == kCommandSource) show_digital_ramp_switch();
+}
+
+}  // namespace zarn
