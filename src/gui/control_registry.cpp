@@ -92,6 +92,19 @@ bool shows_text(QWidget* widget) {
            qobject_cast<QGroupBox*>(widget) || qobject_cast<QProgressBar*>(widget);
 }
 
+// A lamp keeps its colour while it is off and shows it again when lit.
+void show_lamp(QWidget* widget) {
+    const QVariant kept = widget->property("lamp_color");
+    const QColor lit = kept.isValid() ? kept.value<QColor>() : QColor(0x00, 0xC0, 0x00);
+    const QColor face = widget->property("lamp_on").toBool() ? lit : QColor(0x60, 0x60, 0x60);
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, face);
+    palette.setColor(QPalette::Base, face);
+    palette.setColor(QPalette::Button, face);
+    widget->setAutoFillBackground(true);
+    widget->setPalette(palette);
+}
+
 }  // namespace
 
 void ControlRegistry::add(ControlRef ref, QWidget* widget, Kind kind, QLabel* label) {
@@ -128,9 +141,15 @@ QWidget* ControlRegistry::find(ControlRef ref) const {
 bool ControlRegistry::take_pressed(ControlRef ref) { return pressed_.erase({ref.panel, ref.control}) > 0; }
 
 void ControlRegistry::set_value(ControlRef ref, int value) {
-    QWidget* widget = find(ref);
-    if (!widget) return;
+    const Entry* found = entry(ref);
+    if (!found) return;
+    QWidget* widget = found->widget;
     QSignalBlocker quiet(widget);
+    if (found->kind == Kind::lamp) {
+        widget->setProperty("lamp_on", value != 0);
+        show_lamp(widget);
+        return;
+    }
     set_int_value(widget, value);
 }
 
@@ -220,8 +239,13 @@ void ControlRegistry::set_color(ControlRef ref, int rgb) {
     if (!found) return;
     QWidget* widget = found->widget;
     QColor color(QRgb(static_cast<unsigned>(rgb) & 0xFFFFFFu));
+    if (found->kind == Kind::lamp) {
+        widget->setProperty("lamp_color", color);
+        show_lamp(widget);
+        return;
+    }
     QPalette palette = widget->palette();
-    if (found->kind == Kind::lamp || !shows_text(widget)) {
+    if (!shows_text(widget)) {
         palette.setColor(QPalette::Window, color);
         palette.setColor(QPalette::Base, color);
         palette.setColor(QPalette::Button, color);

@@ -28,6 +28,7 @@ DesktopProgram::DesktopProgram(Setup setup)
       system_(ui_, clock_, ports_.opener(), setup_.program_dir),
       loop_(system_),
       startup_(system_, parse_command_line(setup_.command_line)) {
+    ports_.pace_simulator = setup_.pace_sim;
     std::string error;
     if (!ports_.configure(system_.ports, setup_.use_sim, "", system_.options.options_filename(), &error))
         ui_.message_box("ZARN/OLVE GUI", error);

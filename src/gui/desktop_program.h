@@ -25,6 +25,7 @@ public:
         std::filesystem::path program_dir;
         std::string command_line;  // everything after the program's name
         bool use_sim = false;
+        bool pace_sim = false;   // the simulator keeps the line's real byte times
         Clock* clock = nullptr;  // the real clock when none is given
     };
     explicit DesktopProgram(Setup setup);

@@ -17,8 +17,10 @@ int main(int argc, char** argv) {
         if (argument == "--sim") use_sim = true;
         command_line += (command_line.empty() ? "" : " ") + argument;
     }
-    zarn::DesktopProgram program(
-        {.program_dir = zarn::find_program_dir(argv[0]), .command_line = command_line, .use_sim = use_sim});
+    zarn::DesktopProgram program({.program_dir = zarn::find_program_dir(argv[0]),
+                                  .command_line = command_line,
+                                  .use_sim = use_sim,
+                                  .pace_sim = true});
     const int started = program.start();
     if (started != 1) return started;
     return program.run();

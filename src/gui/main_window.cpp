@@ -5,6 +5,7 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -73,7 +74,7 @@ QWidget* MainWindow::build_header() {
     logo_->installEventFilter(this);
     grid->addWidget(logo_, 0, 0, 2, 1);
 
-    auto* connect_switch = button("Connect", "connect_switch", header);
+    auto* connect_switch = button("Online", "connect_switch", header);
     connect_switch->setCheckable(true);
     connect_switch->setToolTip("Connect to the controller, or go offline");
     ui_.controls().add(ctrl(mainPanel, mainp::connect_switch), connect_switch);
@@ -88,8 +89,10 @@ QWidget* MainWindow::build_header() {
     });
     s_.connection.online_controls.clear();
 
-    auto* lamp = new QLabel(header);
+    auto* lamp = new QFrame(header);
     lamp->setObjectName("status_lamp");
+    lamp->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    lamp->setToolTip("Link: green connected, yellow lost, grey not connected");
     lamp->setFixedSize(22, 22);
     ui_.controls().add(ctrl(mainPanel, mainp::status_lamp), lamp, ControlRegistry::Kind::lamp);
     auto* port_status = new QLabel(header);

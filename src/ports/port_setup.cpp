@@ -19,6 +19,7 @@ sim::Simulator& PortSetup::simulator() {
     if (!simulator_) {
         sim::SimConfig config;
         config.program_folder = program_dir_;
+        config.pace = pace_simulator;
         std::error_code ec;
         const std::filesystem::path folder = platform_data_dir();
         std::filesystem::create_directories(folder, ec);

@@ -32,11 +32,13 @@ public:
     // The device given with --port when it was a path, else empty.
     const std::string& shown_device() const { return shown_device_; }
 
+    // The simulated controller spends the line's real time on every byte, as a
+    // controller on a cable does; set before the simulator is first used.
+    bool pace_simulator = false;
     // The simulated controller behind the device "sim", started on first use.
     sim::Simulator& simulator();
 
 private:
-
     Clock& clock_;
     std::filesystem::path program_dir_;
     std::unique_ptr<sim::Simulator> simulator_;

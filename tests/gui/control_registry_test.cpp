@@ -120,16 +120,23 @@ TEST_F(ControlRegistryTest, DimmingDisablesAndAnIndicatorOnlyStopsTakingInput) {
     EXPECT_TRUE(box.isEnabled());
 }
 
-TEST_F(ControlRegistryTest, ALampShowsItsColourAsItsFaceAndALabelAsItsText) {
+TEST_F(ControlRegistryTest, ALitLampShowsItsColourAsItsFaceAndALabelAsItsText) {
     QFrame lamp;
     QLabel label;
     registry.add({8, 1}, &lamp, ControlRegistry::Kind::lamp);
     registry.add({8, 2}, &label);
-    registry.set_color({8, 1}, 0x00FF00);
+    registry.set_color({8, 1}, 0xFFFF00);
+    registry.set_value({8, 1}, 1);
     registry.set_color({8, 2}, 0xFF0000);
-    EXPECT_EQ(lamp.palette().color(QPalette::Window), QColor(0, 255, 0));
+    EXPECT_EQ(lamp.palette().color(QPalette::Window), QColor(255, 255, 0));
     EXPECT_TRUE(lamp.autoFillBackground());
     EXPECT_EQ(label.palette().color(QPalette::WindowText), QColor(255, 0, 0));
+
+    registry.set_value({8, 1}, 0);
+    const QColor off = lamp.palette().color(QPalette::Window);
+    EXPECT_NE(off, QColor(255, 255, 0));
+    registry.set_value({8, 1}, 1);
+    EXPECT_EQ(lamp.palette().color(QPalette::Window), QColor(255, 255, 0));
 }
 
 TEST_F(ControlRegistryTest, LogLinesGoOnTopOrAtTheBottom) {

@@ -1,0 +1,78 @@
+// Takes the screenshots of the documentation: the main window on each page,
+// offline and connected to the simulated controller. Run under Xvfb by
+// scripts/screenshots; the pictures are of the whole screen, as a person sees it.
+#include <QApplication>
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QScreen>
+#include <QTabWidget>
+#include <QThread>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include "gui/desktop_program.h"
+#include "gui/main_window.h"
+#include "sim/simulator.h"
+#include "support/test_support.h"
+
+namespace {
+
+void settle(zarn::DesktopProgram& program, int turns) {
+    for (int i = 0; i < turns; ++i) program.turn(false);
+    QCoreApplication::processEvents();
+    QThread::msleep(100);
+    QCoreApplication::processEvents();
+}
+
+bool save_screen(const std::filesystem::path& file) {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    const QPixmap picture = screen ? screen->grabWindow(0) : QPixmap();
+    const bool saved = !picture.isNull() && picture.save(QString::fromStdString(file.string()), "PNG");
+    std::printf("%s %s\n", saved ? "wrote" : "could not write", file.string().c_str());
+    return saved;
+}
+
+std::string slug(const QString& title) {
+    std::string name = title.toLower().toStdString();
+    for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '-';
+    return name;
+}
+
+bool tour(const std::filesystem::path& out, const char* state, const std::string& command_line, bool sim) {
+    zarn::test::TempDir dir;
+    std::filesystem::copy(zarn::test::data_dir(), dir / "program", std::filesystem::copy_options::recursive);
+    zarn::VirtualClock clock;
+    zarn::DesktopProgram program(
+        {.program_dir = dir / "program", .command_line = command_line, .use_sim = sim, .clock = &clock});
+    if (program.start() != 1) return false;
+    zarn::MainWindow* window = program.window();
+    window->move(0, 0);
+    bool all = true;
+    for (int page = 0; page < window->tabs()->count(); ++page) {
+        window->show_panel(page);
+        settle(program, 20);
+        all &= save_screen(
+            out / ("main-" + std::string(state) + "-" + slug(window->tabs()->tabText(page)) + ".png"));
+    }
+    return all;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s OUTPUT_FOLDER\n", argv[0]);
+        return 2;
+    }
+    const std::filesystem::path out = argv[1];
+    std::filesystem::create_directories(out);
+    zarn::test::TempDir home;
+    setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
+    bool ok = tour(out, "offline", "-c", false);
+    ok &= tour(out, "connected", "", true);
+    return ok ? 0 : 1;
+}
