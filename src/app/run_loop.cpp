@@ -10,7 +10,7 @@ bool RunLoop::live_pass_due() const {
 }
 
 void RunLoop::pass() {
-    if (live_pass_due() && s_.live.live_pass() > 0) ++s_.live.data_counts;
+    if (live_pass_due()) s_.live.live_pass();
     if (s_.connection.connection_status == connection_lost && !prompt_up_) communication_lost_prompt();
 }
 
@@ -48,11 +48,7 @@ void RunLoop::reopen_vanished_port() {
         link.set_com_time(Connection::kAnsweredTimeout);
 }
 
-void RunLoop::sectimer_5sec() {
-    const double rate = s_.connection.get_data_on == 1 ? static_cast<double>(s_.live.data_counts) / 5.0 : 0.0;
-    s_.ui.set_text(ctrl(comtoolPanel, comtool::status_text), strformat("%.1f reads/s", rate));
-    s_.live.data_counts = 0;
-}
+void RunLoop::sectimer_5sec() { s_.engineer.sectimer_5sec(); }
 
 void RunLoop::datatimer_tick() { s_.live.datatimer_tick(); }
 

@@ -339,7 +339,7 @@ void StartUp::show_panels() {
     s_.access.limit_access();
     if (s_.flags.production_test_mode && hooks.show_production_panel) hooks.show_production_panel();
     if (s_.flags.pcbtest_mode && hooks.show_pcbtest_panel) hooks.show_pcbtest_panel();
-    s_.ui.set_text(ctrl(toolPanel, tool::version), strformat("%s  %s", versiontext, part_number));
+    s_.ui.set_text(ctrl(toolPanel, tool::program_version), strformat("%s  %s", versiontext, part_number));
     s_.messages.hide_progress_popup();
     s_.display.update_all_variable_controls();
 }

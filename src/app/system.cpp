@@ -29,6 +29,7 @@ System::System(UserInterface& ui_, Clock& clock_, PortOpener opener, std::filesy
              {variables, tx, connection, link, display, access, calibration, ui_, clock_, messages}),
       download({link, tx, connection, variables, access, settings, tuning, flags, ui_, clock_, messages}),
       engineer({link, tx, connection, live, display, variables, ui_, clock_}),
+      adjust({variables, tx, display, access, connection, link, flags, ui_, clock_, messages}),
       program_dir(std::move(program_dir_)) {
     variables.canvars_filename = program_dir / "canvars.csv";
     channels.program_dir = program_dir;
@@ -104,6 +105,36 @@ void System::wire() {
     };
     connection.hooks.reset_system_status = [this] { status.reset_system_status(); };
     connection.hooks.stop_data_logging = [this] { log.stop_datalog(); };
+    wire_adjustment();
+}
+
+// What a change of one setting pulls along in the other subsystems, and the
+// refreshes that show the control mode's command groups and the texts.
+void System::wire_adjustment() {
+    adjust.hooks.reload_data_definition = [this] { connection.choose_data_definition(true); };
+    adjust.hooks.reload_loaded_data_definition = [this] { channels.init_pump_data_load_file_cmdval(-1); };
+    adjust.hooks.rescale_pressure_channels = [this] {
+        for (int v : {141, 159, 181}) variables.calc_scale(v);
+    };
+    adjust.hooks.torque_mode_setup = [this] {
+        if (connection.hooks.torque_mode_setup) connection.hooks.torque_mode_setup();
+    };
+    adjust.hooks.show_in_engineer_panel = [this](int number) { engineer.show_variable(number); };
+    adjust.hooks.read_into_engineer_panel = [this](int number) { engineer.read_cmdval_update(number); };
+    adjust.hooks.engineer_text_selection = [this](ControlRef button) {
+        return button.panel == devPanel ? engineer.dev_number() : 0;
+    };
+    display.refresh_hooks[20].push_back([this](int) { adjust.show_pump_mode(); });
+    for (int mask : {281, 282, 283, 284})
+        display.refresh_hooks[mask].push_back([this](int number) { adjust.update_mask_controls(number); });
+    display.variable_listeners.push_back([this](int number) {
+        const Variable* v = variables.find(number);
+        if (v && v->kind == kind_text) adjust.update_text_list();
+    });
+    access.later_steps.push_back([this] {
+        adjust.show_pump_mode_controls();
+        adjust.mark_editable_texts();
+    });
 }
 
 void System::update_plot_on_off(int channel, int on) {

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 
+#include "adjustment/setting_adjustment.h"
 #include "app/engineer_commands.h"
 #include "calibration/cam_calibration.h"
 #include "download/hex_download.h"
@@ -67,6 +68,7 @@ public:
     TuningDefaults tuning;
     HexDownload download;
     EngineerCommands engineer;
+    SettingAdjustment adjust;
 
     std::filesystem::path program_dir;
     int exit_code = 0;
@@ -75,6 +77,7 @@ public:
 
 private:
     void wire();
+    void wire_adjustment();
 };
 
 }  // namespace zarn

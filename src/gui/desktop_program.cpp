@@ -5,8 +5,12 @@
 #include <QScreen>
 
 #include "app/version.h"
+#include "gui/comm_diagnostics_panel.h"
+#include "gui/engineer_command_panel.h"
+#include "gui/engineer_panel.h"
 #include "gui/main_window.h"
 #include "gui/start_mode_dialog.h"
+#include "gui/tool_panel.h"
 #include "runtime/text_format.h"
 
 namespace zarn {
@@ -51,6 +55,9 @@ void DesktopProgram::wire() {
     };
     if (QScreen* screen = QGuiApplication::primaryScreen()) hooks.screen_width = screen->size().width();
 
+    // The close box is not for ending a software update halfway.
+    loop_.close_blocked = [this] { return system_.download.download_active != 0; };
+
     QObject::connect(&data_timer_, &QTimer::timeout, [this] { loop_.datatimer_tick(); });
     QObject::connect(&rate_timer_, &QTimer::timeout, [this] { loop_.sectimer_5sec(); });
 }
@@ -59,9 +66,63 @@ bool DesktopProgram::build_panels(const std::function<void(const std::string&)>&
     window_ = std::make_unique<MainWindow>(system_, ui_, loop_);
     window_->set_simulated(setup_.use_sim);
     loaded("mainPanel");
+    engineer_panel_ = std::make_unique<EngineerPanel>(system_, ui_);
+    loaded("devPanel");
+    command_panel_ = std::make_unique<EngineerCommandPanel>(system_, ui_);
+    loaded("varlistPanel");
+    diagnostics_panel_ = std::make_unique<CommDiagnosticsPanel>(system_, ui_);
+    loaded("diagcomPanel");
     loaded("tabPanel");
+    tool_panel_ = std::make_unique<ToolPanel>(system_, ui_);
+    loaded("toolPanel");
     loaded("startmodePanel");
+    loaded("comtoolPanel");
+    wire_engineer_panels();
     return true;
+}
+
+void DesktopProgram::wire_engineer_panels() {
+    Access& access = system_.access;
+    access.show_engineer_panel = [this](bool on) {
+        if (on) {
+            engineer_panel_->show_panel();
+            // The person keeps working in the main window; the engineer panel stands beside it.
+            window_->raise();
+            window_->activateWindow();
+        } else {
+            engineer_panel_->hide();
+        }
+    };
+    engineer_panel_->on_edit_text = [this] {
+        system_.adjust.usertext_change(ctrl(devPanel, dev::edit_text_button));
+    };
+    engineer_panel_->on_command_slider = [this](double percent) { system_.adjust.qcmd_change(percent); };
+    window_->on_logo_click = [this](Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
+        logo_click(button, modifiers);
+    };
+    StartUp::Hooks& hooks = startup_.hooks;
+    hooks.show_engineer_panel = [this](bool side_by_side) {
+        engineer_panel_->show_panel();
+        if (side_by_side) {
+            engineer_panel_->move(0, 0);
+            window_->move(engineer_panel_->frameGeometry().right() + 1, 0);
+        }
+    };
+    hooks.show_engineer_command_panel = [this] { command_panel_->show(); };
+    hooks.set_engineer_panel_title = [this] {
+        ui_.set_label(ctrl(devPanel, dev::title), strformat("ZARN/OLVE GUI-Engineer panel %s", versiontext));
+    };
+}
+
+void DesktopProgram::logo_click(Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
+    if (button == Qt::LeftButton) {
+        if (system_.access.access_engpanel == 1) engineer_panel_->show_panel();
+        return;
+    }
+    if (button != Qt::RightButton) return;
+    const bool developer = system_.access.access_level == 5 && system_.flags.devmode == 1;
+    if (developer && (modifiers & Qt::ControlModifier)) tool_panel_->show();
+    if (developer && (modifiers & Qt::ShiftModifier)) command_panel_->show();
 }
 
 int DesktopProgram::start() {

@@ -15,6 +15,10 @@
 namespace zarn {
 
 class MainWindow;
+class EngineerPanel;
+class EngineerCommandPanel;
+class ToolPanel;
+class CommDiagnosticsPanel;
 
 // The desktop program as a whole: its user interface, the ports (the
 // simulated controller among them with --sim), the system, the start-up
@@ -45,12 +49,18 @@ public:
     RunLoop& loop() { return loop_; }
     StartUp& startup() { return startup_; }
     MainWindow* window() const { return window_.get(); }
+    EngineerPanel* engineer_panel() const { return engineer_panel_.get(); }
+    EngineerCommandPanel* command_panel() const { return command_panel_.get(); }
+    ToolPanel* tool_panel() const { return tool_panel_.get(); }
+    CommDiagnosticsPanel* diagnostics_panel() const { return diagnostics_panel_.get(); }
     // The simulated controller, when the program runs with it.
     sim::Simulator* simulator() { return setup_.use_sim ? &ports_.simulator() : nullptr; }
 
 private:
     bool build_panels(const std::function<void(const std::string&)>& loaded);
     void wire();
+    void wire_engineer_panels();
+    void logo_click(Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
 
     Setup setup_;
     std::unique_ptr<Clock> own_clock_;
@@ -61,6 +71,10 @@ private:
     RunLoop loop_;
     StartUp startup_;
     std::unique_ptr<MainWindow> window_;
+    std::unique_ptr<EngineerPanel> engineer_panel_;
+    std::unique_ptr<EngineerCommandPanel> command_panel_;
+    std::unique_ptr<ToolPanel> tool_panel_;
+    std::unique_ptr<CommDiagnosticsPanel> diagnostics_panel_;
     QTimer data_timer_;
     QTimer rate_timer_;
 };

@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include "app/version.h"
+#include "gui/all_settings_page.h"
 #include "gui/info_page.h"
 #include "gui/quick_settings_page.h"
 #include "runtime/text_format.h"
@@ -58,6 +59,7 @@ MainWindow::MainWindow(System& system, QtUserInterface& ui, RunLoop& loop, QWidg
     add_page(quick_, "Pump Settings");
     info_ = new InfoPage(system, ui, tabs_);
     add_page(info_, "Information");
+    add_page(new AllSettingsPage(system, tabs_), "All settings");
     QObject::connect(tabs_, &QTabWidget::currentChanged, this, [this](int page) {
         if (s_.flags.loading_gui != 2) show_panel(page);
     });

@@ -61,6 +61,32 @@ enum Control : int {
     slope0,
     slope1,
     signed_value,
+    // the command section's own entries, displays and buttons
+    read_dec,
+    read_hex,
+    auto_read_switch,
+    send_value_button,
+    write_button,
+    change_button,
+    send_text_button,
+    text_length,
+    read_button,
+    read_line_button,
+    read_port_button,
+    serial_button,
+    version_button,
+    read_all_button,
+    read_data_button,
+    ack_button,
+    clear_history_button,
+    // the link settings, then the two size buttons
+    byte_delay,
+    confirm_switch,
+    wait_output_switch,
+    read_step,
+    char_delay,
+    large_button,
+    small_button,
 };
 }
 
@@ -85,6 +111,13 @@ enum Control : int {
     power_text,
     hex_pairs,
     dec_pairs,
+    value_hex,
+    read_dec,
+    read_hex,
+    read_button,
+    change_button,
+    edit_text_button,
+    title,  // the panel itself: set_label changes its window title
 };
 }
 
@@ -112,6 +145,15 @@ enum Control : int {
     simulation_switch,
     override_switch,
     override_value,
+    program_version,  // the tool's own version and part number
+    testbytes_button,
+    testport_button,
+    byte_count,
+    loop_count,
+    readback_count,
+    byte_delay,
+    loop_delay,
+    override_channel,
 };
 }
 
@@ -222,10 +264,22 @@ enum Control : int {
     error_percent,
     retries,
     diagnostics_text,
+    reset_button,
+    clear_log_button,
+    survey_button,
+    survey_each_button,
 };
 }
 namespace comtool {
-enum Control : int { status_text = 1, live_data_switch, strip_data, received_count, expected_count };
+enum Control : int {
+    status_text = 1,
+    live_data_switch,
+    strip_data,
+    received_count,
+    expected_count,
+    read_rate,
+    read_data_button,
+};
 }
 
 inline ControlRef ctrl(Panel panel, int control) { return ControlRef{panel, control}; }

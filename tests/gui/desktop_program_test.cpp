@@ -6,6 +6,7 @@
 #include <QPlainTextEdit>
 
 #include "desktop_fixture.h"
+#include "gui/engineer_panel.h"
 #include "gui/quick_settings_page.h"
 
 namespace zarn {
@@ -25,8 +26,13 @@ TEST_F(DesktopProgramTest, StartsOfflineWithMinusCAndShowsEveryStepWithSdbg) {
     DesktopProgram& p = start("-c sdbg", false);
     const std::vector<std::string> expected = {
         "ZARN OLVE GUI\nloaded mainPanel from UIR",
+        "ZARN OLVE GUI\nloaded devPanel from UIR",
+        "ZARN OLVE GUI\nloaded varlistPanel from UIR",
+        "ZARN OLVE GUI\nloaded diagcomPanel from UIR",
         "ZARN OLVE GUI\nloaded tabPanel from UIR",
+        "ZARN OLVE GUI\nloaded toolPanel from UIR",
         "ZARN OLVE GUI\nloaded startmodePanel from UIR",
+        "ZARN OLVE GUI\nloaded comtoolPanel from UIR",
         "ZARN OLVE GUI\nAll panels loaded UIR file",
         "ZARN OLVE GUI\nTab panels loaded",
         "ZARN OLVE GUI\nVariable arrays initialized",
@@ -158,6 +164,28 @@ TEST_F(DesktopProgramTest, AWrongAccessCodeLeavesTheLevel) {
     emit ring->activated(3);
     EXPECT_EQ(s.access.access_level, 1);
     EXPECT_EQ(ring->currentData().toInt(), 1);
+}
+
+TEST_F(DesktopProgramTest, TheDeveloperCodeOpensTheEngineerPanelAndBasicAccessClosesIt) {
+    DesktopProgram& p = start("-c", false);
+    System& s = p.system();
+    auto* ring = find<QComboBox>("access_ring");
+    when_modal([](QWidget* dialog) {
+        QTest::keyClicks(dialog->findChild<QLineEdit*>("text_field"), "tolmesk");
+        button_named(dialog, "OK")->click();
+    });
+    ring->setCurrentIndex(3);
+    emit ring->activated(3);
+    EXPECT_EQ(s.access.access_level, 5);
+    EXPECT_EQ(s.access.access_engpanel, 1);
+    EXPECT_TRUE(p.engineer_panel()->isVisible());
+
+    // Going down to basic access at level 5 asks first.
+    when_modal([](QWidget* dialog) { button_named(dialog, "Yes")->click(); });
+    ring->setCurrentIndex(1);
+    emit ring->activated(1);
+    EXPECT_EQ(s.access.access_level, 1);
+    EXPECT_FALSE(p.engineer_panel()->isVisible());
 }
 
 TEST_F(DesktopProgramTest, ALostLinkBringsTheCommunicationLostPromptAndReconnectRecovers) {

@@ -1,0 +1,301 @@
+#include "app/engineer_commands.h"
+
+#include "link/frames.h"
+#include "runtime/text_format.h"
+#include "ui/panels.h"
+
+namespace zarn {
+
+namespace {
+
+constexpr int kSerialNumberVariable = 1;
+// The cam-position calibration values: written only by the calibration.
+bool is_cam_calibration(int number) { return number == 53 || number == 54; }
+// Identity and production records of the controller, kept from hand-typed writes.
+bool is_identity_record(int number) { return number >= 12 && number <= 19; }
+
+ControlRef at(int control) { return ctrl(varlistPanel, control); }
+ControlRef at_dev(int control) { return ctrl(devPanel, control); }
+
+std::string hex_text(int value) { return strformat("%X", static_cast<unsigned>(value)); }
+
+// The controls that send to the controller, dimmed until a number allows it.
+constexpr int kSendControls[] = {varlist::send_value_button, varlist::write_button, varlist::change_button,
+                                 varlist::send_text_button};
+
+// Listed in the variable selectors of both panels (the table fills them so).
+bool listed(const Variable& v) { return v.defined() && v.kind != kind_unlisted; }
+
+// The entry shows the raw value of these kinds; others show their text or a scaled value.
+bool shows_raw_value(const Variable& v) {
+    return v.kind == kind_integer || (v.kind == kind_scaled && v.scale_type == -1);
+}
+
+}  // namespace
+
+// --- engineer command panel
+
+void EngineerCommands::select_number(int number) {
+    UserInterface& ui = s_.ui;
+    number_ = number;
+    ui.set_value(at(varlist::number), number);
+    ui.set_text(at(varlist::name), "");
+    sending_allowed_ = false;
+    for (int c : kSendControls) ui.set_dimmed(at(c), true);
+    const Variable* v = s_.vars.find(number);
+    if (!v) return;
+    ui.set_text(at(varlist::name), v->name);
+    if (listed(*v)) ui.set_value(at(varlist::variable_list), number);
+    sending_allowed_ = !is_cam_calibration(number);
+    for (int c : kSendControls) ui.set_dimmed(at(c), !sending_allowed_);
+}
+
+void EngineerCommands::cmdval_click(int number) { select_number(number); }
+
+void EngineerCommands::varlist_click(int number) {
+    select_number(number);
+    if (auto_read_) read_varlist_cmdval();
+}
+
+void EngineerCommands::show_value(int value) {
+    value_ = value;
+    s_.ui.set_value(at(varlist::value_dec), value);
+    s_.ui.set_text(at(varlist::value_hex), hex_text(value));
+}
+
+void EngineerCommands::dataval_change(int value) {
+    // Out of range: the entries go back to the value they held.
+    show_value(value >= 0 && value <= kMaxValue ? value : value_);
+}
+
+void EngineerCommands::datastring_chg(const std::string& text) {
+    text_ = text;
+    s_.ui.set_value(at(varlist::text_length), static_cast<int>(text.size()));
+}
+
+void EngineerCommands::show_summary(int number) {
+    if (!s_.display.varlist_follow) return;
+    select_number(number);
+    s_.display.update_varlist_controls(number);
+    const Variable* v = s_.vars.find(number);
+    if (!v) return;
+    if (shows_raw_value(*v)) value_ = v->value;
+    if (v->kind == kind_text) datastring_chg(v->text);
+}
+
+int EngineerCommands::read_into_record(int number, bool& complete) {
+    Variable& v = *s_.vars.find(number);
+    complete = false;
+    // Without a port a text read would only empty the text the record holds.
+    if (s_.link.comport == 0) return 0;
+    if (v.kind == kind_text) {
+        const int received = s_.tx.read_pump_variable(number);
+        complete = received > 0;
+        return received;
+    }
+    s_.tx.send_read_command(number);
+    IntBuffer reply;
+    const int received = s_.link.comread(4, reply);
+    // A short reply says nothing of the value; the record keeps what it had.
+    complete = received == 4;
+    if (complete) v.value = reply[1] * 256 + reply[2];
+    return received;
+}
+
+void EngineerCommands::read_into_panel(int number, bool report_silence) {
+    const Variable& v = *s_.vars.find(number);
+    bool complete = false;
+    const int received = read_into_record(number, complete);
+    if (v.kind != kind_text) {
+        if (received == 0 && report_silence)
+            s_.ui.set_text(at(varlist::trace_rx_dec),
+                           strformat("Cmd %d sent - 0 bytes returned. Unknown cmd?", number));
+        if (complete) {
+            s_.ui.set_value(at(varlist::read_dec), v.value);
+            s_.ui.set_text(at(varlist::read_hex), hex_text(v.value));
+            show_value(v.value);
+        }
+    }
+    show_summary(number);
+}
+
+void EngineerCommands::read_varlist_cmdval() {
+    if (number_ < 1 || !s_.vars.find(number_)) return;
+    read_into_panel(number_, true);
+    s_.display.update_variable_controls(number_);
+}
+
+void EngineerCommands::read_cmdval_update(int number) {
+    if (s_.link.comport == 0 || number < 1 || !s_.vars.find(number)) return;
+    // The entries then belong to this variable, so a following write goes to it.
+    select_number(number);
+    read_into_panel(number, false);
+    s_.display.update_all_variable_controls();
+}
+
+void EngineerCommands::show_variable(int number) {
+    show_summary(number);
+    show_dev_summary(number);
+}
+
+void EngineerCommands::sendval_click() {
+    if (!sending_allowed_) return;
+    s_.link.comwritebuf(value_frame(value_));
+}
+
+void EngineerCommands::writedata_click() {
+    if (!sending_allowed_) return;
+    s_.tx.send_write_command(number_);
+}
+
+void EngineerCommands::chgdata_click() {
+    if (!sending_allowed_) return;
+    s_.tx.set_variable_int_xctrl(number_, value_, ControlRef{});
+    read_varlist_cmdval();
+    s_.display.update_all_variable_controls();
+}
+
+void EngineerCommands::sendstring_click() {
+    const Variable* v = s_.vars.find(number_);
+    if (!sending_allowed_ || !v || v->kind != kind_text || text_.empty()) return;
+    s_.tx.send_data_string(text_);
+}
+
+void EngineerCommands::readbuf_click() {
+    if (number_ < 0 || number_ >= kAddressLimit) return;
+    s_.tx.send_read_command(number_);
+    s_.clock.delay(kLineReadWait);
+    readport_click();
+}
+
+void EngineerCommands::readport_click() {
+    IntBuffer reply;
+    s_.link.comread(0, reply);
+}
+
+void EngineerCommands::sernum_pressed() {
+    s_.tx.send_read_command(kSerialNumberVariable);
+    readport_click();
+}
+
+void EngineerCommands::readver_pressed() { s_.tx.read_pump_version(); }
+
+void EngineerCommands::ack_pressed() { s_.link.send_ack(); }
+
+void EngineerCommands::readall_click() { s_.connection.connect_read_variables(); }
+
+void EngineerCommands::readdata_click() {
+    if (!s_.live.atod_data_read()) return;
+    s_.live.atod_data_process();
+    s_.live.atod_data_update_numeric();
+}
+
+void EngineerCommands::clearhist_click() {
+    if (s_.ui.yes_no("ZARN/OLVE GUI", "Clear command history?")) s_.ui.set_text(at(varlist::history), "");
+}
+
+// --- engineer panel
+
+void EngineerCommands::set_dev_sending(bool allowed) {
+    dev_sending_allowed_ = allowed;
+    s_.ui.set_dimmed(at_dev(dev::change_button), !allowed);
+}
+
+void EngineerCommands::dev_select_by_hand(int number) {
+    dev_number_ = number;
+    s_.ui.set_value(at_dev(dev::number), number);
+    set_dev_sending(false);
+    const Variable* v = s_.vars.find(number);
+    if (!v) return;
+    const bool in_list = listed(*v);
+    if (in_list) {
+        s_.ui.set_value(at_dev(dev::variable_list), number);
+        dev_list_choice_ = number;
+    }
+    // Typing a number must not get round what choosing it from the list guards.
+    set_dev_sending(in_list && !is_identity_record(number) && !is_cam_calibration(number));
+}
+
+void EngineerCommands::devcmdval_click(int number) { dev_select_by_hand(number); }
+
+void EngineerCommands::devvarlist_click(int number) {
+    // The choice already in force; a number typed since then is not, so choosing
+    // the list's item again brings that variable back.
+    if (number == dev_list_choice_ && number == dev_number_) return;
+    dev_list_choice_ = number;
+    dev_number_ = number;
+    s_.ui.set_value(at_dev(dev::number), number);
+    set_dev_sending(false);
+    if (!s_.vars.find(number)) return;
+    set_dev_sending(!is_cam_calibration(number));
+}
+
+void EngineerCommands::show_dev_value(int value) {
+    dev_value_ = value;
+    s_.ui.set_value(at_dev(dev::value), value);
+    s_.ui.set_text(at_dev(dev::value_hex), hex_text(value));
+}
+
+void EngineerCommands::dataval_devch(int value) {
+    show_dev_value(value >= 0 && value <= kMaxValue ? value : dev_value_);
+}
+
+void EngineerCommands::show_dev_summary(int number) {
+    const Variable* v = s_.vars.find(number);
+    if (!v) return;
+    dev_select_by_hand(number);
+    s_.display.update_devvarlist_controls(number);
+    show_dev_value(v->value);
+}
+
+void EngineerCommands::read_devvarlist_cmdval() {
+    const int number = dev_number_;
+    const Variable* v = s_.vars.find(number);
+    if (number < 1 || !v) return;
+    bool complete = false;
+    read_into_record(number, complete);
+    // No reply leaves the displays as they were.
+    if (!complete) return;
+    if (v->kind != kind_text) {
+        s_.ui.set_value(at_dev(dev::read_dec), v->value);
+        s_.ui.set_text(at_dev(dev::read_hex), hex_text(v->value));
+    }
+    s_.display.update_variable_controls(number);
+    s_.display.update_devvarlist_controls(number);
+    show_dev_value(v->value);
+}
+
+void EngineerCommands::devchgdata_click() {
+    if (!dev_sending_allowed_) return;
+    s_.tx.set_variable_int_xctrl(dev_number_, dev_value_, ControlRef{});
+    read_devvarlist_cmdval();
+    s_.display.update_all_variable_controls();
+}
+
+// --- communication tool panel and diagnostics
+
+void EngineerCommands::datasw_click(int on) {
+    s_.connection.get_data_on = on != 0 ? 1 : 0;
+    // A single block read would only come between two reads of the live data.
+    s_.ui.set_dimmed(ctrl(comtoolPanel, comtool::read_data_button), s_.connection.get_data_on == 1);
+}
+
+void EngineerCommands::sectimer_5sec() {
+    LiveData& live = s_.live;
+    const double rate =
+        s_.connection.get_data_on == 1 ? static_cast<double>(live.data_counts) / kRatePeriod : 0.0;
+    s_.ui.set_value(ctrl(comtoolPanel, comtool::read_rate), rate);
+    live.data_counts = 0;
+}
+
+void EngineerCommands::comreseterr_click() {
+    s_.connection.comreseterr();
+    LiveData& live = s_.live;
+    live.data_errors = 0;
+    live.data_reads = 0;
+    live.data_retries = 0;
+    s_.ui.set_value(ctrl(diagcomPanel, diagcom::error_percent), 0.0);
+    s_.ui.set_value(ctrl(diagcomPanel, diagcom::retries), 0);
+}
+
+}  // namespace zarn

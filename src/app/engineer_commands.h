@@ -1,0 +1,127 @@
+#pragma once
+
+#include <string>
+
+#include "link/connection.h"
+#include "link/serial_link.h"
+#include "link/transactions.h"
+#include "monitor/live_data.h"
+#include "runtime/clock.h"
+#include "ui/user_interface.h"
+#include "variables/variable_display.h"
+#include "variables/variable_table.h"
+
+namespace zarn {
+
+// The engineer's raw exchanges with the controller: one variable, one frame
+// or one line at a time, from the engineer command panel and from the
+// smaller command section of the engineer panel.
+//
+// The core cannot read widgets, so what the entries hold lives here: the
+// widgets report every change, and whatever the core shows in an entry is
+// taken over here as well. A send button therefore always sends what the
+// person sees, and only while the selection allows it.
+class EngineerCommands {
+public:
+    struct Services {
+        SerialLink& link;
+        Transactions& tx;
+        Connection& connection;
+        LiveData& live;
+        VariableDisplay& display;
+        VariableTable& vars;
+        UserInterface& ui;
+        Clock& clock;
+    };
+    explicit EngineerCommands(Services s) : s_(s) {}
+
+    // --- the engineer command panel's entries
+    void cmdval_click(int number);
+    void varlist_click(int number);
+    // The value entry, typed in decimal or in hexadecimal; 0..65535.
+    void dataval_change(int value);
+    void datastring_chg(const std::string& text);
+    void set_auto_read(bool on) { auto_read_ = on; }
+
+    // --- its buttons
+    void readcmd_click() { read_varlist_cmdval(); }
+    void read_varlist_cmdval();
+    void sendval_click();
+    void writedata_click();
+    void chgdata_click();
+    void sendstring_click();
+    void readbuf_click();
+    void readport_click();
+    void sernum_pressed();
+    void readver_pressed();
+    void ack_pressed();
+    void readall_click();
+    void readdata_click();
+    void clearhist_click();
+
+    // For the adjustment code: the variable is read into the command panel,
+    // with no word when the controller stays silent.
+    void read_cmdval_update(int number);
+    // For the adjustment code: a control got focus, its variable is shown on
+    // both panels (the command panel only while its follow switch is on).
+    void show_variable(int number);
+
+    // --- the engineer panel's command section
+    void devcmdval_click(int number);
+    void devvarlist_click(int number);
+    void dataval_devch(int value);
+    void devreadcmd_click() { read_devvarlist_cmdval(); }
+    void read_devvarlist_cmdval();
+    void devchgdata_click();
+
+    // --- the communication tool panel
+    void datasw_click(int on);
+    // The five-second timer: live reads per second since the last tick.
+    void sectimer_5sec();
+    // The diagnostics panel's reset: the counters behind the displays too.
+    void comreseterr_click();
+
+    int number() const { return number_; }
+    int value() const { return value_; }
+    const std::string& text() const { return text_; }
+    bool auto_read() const { return auto_read_; }
+    bool sending_allowed() const { return sending_allowed_; }
+    int dev_number() const { return dev_number_; }
+    int dev_value() const { return dev_value_; }
+    bool dev_sending_allowed() const { return dev_sending_allowed_; }
+
+    static constexpr int kMaxValue = 65535;
+    // Numbers at and above this address a variable with the write flag set.
+    static constexpr int kAddressLimit = 32768;
+    static constexpr double kLineReadWait = 0.05;
+    static constexpr double kRatePeriod = 5.0;
+
+private:
+    // The number in the entry; dims the send controls unless the number may be written.
+    void select_number(int number);
+    void show_value(int value);
+    // Reads a variable into its record: the value of a complete numeric
+    // reply, or the text of a text variable. Bytes received.
+    int read_into_record(int number, bool& complete);
+    // Reads into the record and shows the value in the read displays and the value entry.
+    void read_into_panel(int number, bool report_silence);
+    // Takes over what update_varlist_controls showed in the entries.
+    void show_summary(int number);
+    void set_dev_sending(bool allowed);
+    void dev_select_by_hand(int number);
+    void show_dev_value(int value);
+    void show_dev_summary(int number);
+
+    Services s_;
+    int number_ = 0;
+    int value_ = 0;
+    std::string text_;
+    bool auto_read_ = false;
+    bool sending_allowed_ = false;
+    int dev_number_ = 0;
+    int dev_value_ = 0;
+    int dev_list_choice_ = 0;
+    bool dev_sending_allowed_ = false;
+};
+
+}  // namespace zarn

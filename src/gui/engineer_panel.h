@@ -1,0 +1,39 @@
+#pragma once
+
+#include <functional>
+
+#include "app/system.h"
+#include "gui/panel_widgets.h"
+#include "gui/qt_user_interface.h"
+
+namespace zarn {
+
+// The engineer panel: the controller's version and state, the live data
+// block as received, a command section like the engineer command panel's,
+// and the communication tool group (live data on or off, read rate).
+class EngineerPanel : public HidingPanel {
+public:
+    EngineerPanel(System& system, QtUserInterface& ui, QWidget* parent = nullptr);
+
+    // Shown and brought to the front; the access ring and the logo use it.
+    void show_panel();
+
+    // The text edit button: editing a text variable belongs to the setting
+    // adjustment, which the owner of the panels wires here.
+    std::function<void()> on_edit_text;
+    // The displacement command slider, in percent, when released.
+    std::function<void(double percent)> on_command_slider;
+
+private:
+    QWidget* build_controller_state();
+    QWidget* build_command_section();
+    QWidget* build_block_data();
+    QWidget* build_comtool();
+
+    System& s_;
+    EngineerCommands& engineer_;
+    widgets::PanelControls controls_;
+    widgets::PanelControls comtool_;
+};
+
+}  // namespace zarn

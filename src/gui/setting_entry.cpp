@@ -1,0 +1,64 @@
+#include "gui/setting_entry.h"
+
+#include <QLocale>
+
+#include "gui/settings_row.h"
+
+namespace zarn {
+
+namespace {
+
+// The program's own notation first, then the person's: "2.5" is always
+// understood, and "2,5" too where that is how numbers are written.
+bool parse_real(const QString& text, double& out) {
+    bool ok = false;
+    out = QLocale::c().toDouble(text, &ok);
+    if (!ok) out = QLocale().toDouble(text, &ok);
+    return ok;
+}
+
+bool parse_whole(const QString& text, int& out) {
+    bool ok = false;
+    out = QLocale::c().toInt(text, &ok);
+    if (!ok) out = QLocale().toInt(text, &ok);
+    return ok;
+}
+
+SettingEntryResult not_understood(const QString& why) { return {SettingEntryResult::not_understood, why}; }
+
+}  // namespace
+
+SettingEntryResult commit_setting_entry(System& system, int number, const QString& typed) {
+    Variable* found = system.variables.find(number);
+    if (!found || !found->defined() || found->kind == kind_text) return {SettingEntryResult::refused, {}};
+    const Variable& v = *found;
+    const QString text = typed.trimmed();
+    if (text.isEmpty()) return not_understood(QString("Variable %1: no value entered").arg(number));
+
+    int raw = 0;
+    if (v.kind == kind_scaled) {
+        double entered = 0.0;
+        if (!parse_real(text, entered))
+            return not_understood(QString("Variable %1: \"%2\" is not a number").arg(number).arg(text));
+        raw = system.adjust.raw_from_engineering(number, entered);
+    } else if (!parse_whole(text, raw)) {
+        return not_understood(QString("Variable %1: \"%2\" is not a whole number").arg(number).arg(text));
+    }
+    if (raw < v.min_value || raw > v.max_value) {
+        return {
+            SettingEntryResult::refused,
+            QString("Variable %1: %2 is outside %3").arg(number).arg(text, range_text(system.variables, v))};
+    }
+
+    switch (system.adjust.adjust_variable(number, raw, ControlRef{})) {
+        case 1:
+            return {SettingEntryResult::written, {}};
+        case 0:
+            return {SettingEntryResult::unchanged, {}};
+        default:
+            // The write path has told the person why.
+            return {SettingEntryResult::refused, {}};
+    }
+}
+
+}  // namespace zarn

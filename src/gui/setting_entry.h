@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+#include "app/system.h"
+
+namespace zarn {
+
+// How a value typed into the "All settings" table ended.
+struct SettingEntryResult {
+    enum Outcome { written, unchanged, refused, not_understood };
+    Outcome outcome = refused;
+    // Why the entry was not taken, when the person has no other way to learn it.
+    QString why;
+};
+
+// Takes a typed value through the same write path as every other control:
+// an engineering value for a scaled variable, the raw value for the others.
+// Entries outside the variable's range never reach the controller.
+SettingEntryResult commit_setting_entry(System& system, int number, const QString& typed);
+
+}  // namespace zarn

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "app/system.h"
+#include "gui/panel_widgets.h"
+#include "gui/qt_user_interface.h"
+
+namespace zarn {
+
+// The tool panel: versions, the access level, the start-up mode, the
+// repeated port tests, and the engineer's watch and override fields.
+class ToolPanel : public HidingPanel {
+public:
+    ToolPanel(System& system, QtUserInterface& ui, QWidget* parent = nullptr);
+
+private:
+    QWidget* build_identity();
+    QWidget* build_port_tests();
+    QWidget* build_watch();
+    QWidget* build_override();
+    // Runs a port test; a stop press left from before must not end it at once.
+    void run_test(void (PortDiagnostics::*test)());
+
+    System& s_;
+    QtUserInterface& ui_;
+    widgets::PanelControls controls_;
+};
+
+}  // namespace zarn
