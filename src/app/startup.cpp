@@ -257,6 +257,9 @@ bool StartUp::ask_connection_method() {
             connection.test_for_stdolve = 1;
             connection.connect_read_variables();
             connection.test_for_stdolve = 0;
+            // Asking again after the controller answered would only make the person
+            // choose MANUAL or EXIT to go on; the question is for when it did not.
+            if (s_.link.comport > 0) return true;
         } else if (choice == 2) {
             if (connection.select_comport("SELECT COM PORT") != -1) {
                 connection.connection_status = connected;

@@ -97,6 +97,7 @@ void DesktopProgram::wire_engineer_panels() {
         system_.adjust.usertext_change(ctrl(devPanel, dev::edit_text_button));
     };
     engineer_panel_->on_command_slider = [this](double percent) { system_.adjust.qcmd_change(percent); };
+    tool_panel_->on_change_start_mode = [this] { startup_.select_start_mode(); };
     window_->on_logo_click = [this](Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
         logo_click(button, modifiers);
     };

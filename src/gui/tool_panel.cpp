@@ -65,8 +65,16 @@ QWidget* ToolPanel::build_identity() {
                                    indicator("Engineer panel allowed", "Set by the developer access code"));
     engineer->setChecked(s_.access.access_engpanel == 1);
     form->addRow(engineer);
-    form->addRow("Start-up mode",
-                 controls_.add(tool::startup_mode, display("Start-up mode from the options")));
+    auto* mode_row = new QHBoxLayout;
+    mode_row->addWidget(controls_.add(tool::startup_mode, display("Start-up mode from the options")));
+    auto* change_mode = new QPushButton("Change...");
+    change_mode->setObjectName("startmode_button");
+    change_mode->setToolTip("Choose the start-up mode; it applies at the next start");
+    connect(change_mode, &QPushButton::clicked, this, [this] {
+        if (on_change_start_mode) on_change_start_mode();
+    });
+    mode_row->addWidget(change_mode);
+    form->addRow("Start-up mode", mode_row);
     return box;
 }
 

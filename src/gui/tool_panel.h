@@ -12,6 +12,9 @@ class ToolPanel : public HidingPanel {
 public:
     ToolPanel(System& system, QtUserInterface& ui, QWidget* parent = nullptr);
 
+    // The start-mode button: the mode chosen applies at the next start.
+    std::function<void()> on_change_start_mode;
+
 private:
     QWidget* build_identity();
     QWidget* build_port_tests();
