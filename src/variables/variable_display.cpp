@@ -2,6 +2,7 @@
 
 #include "runtime/text_format.h"
 #include "ui/panels.h"
+#include "ui/text_utils.h"
 #include "variables/scaling.h"
 
 namespace zarn {
@@ -114,8 +115,11 @@ void VariableDisplay::set_variable_scaled_controls_altvar(int number) {
         hi = u == 0 ? nm : lbf_in;
     }
     if (alt_scale_in_force(vars_, v)) {
-        lo = v.alt_eng_min;
-        hi = v.alt_eng_max;
+        // The alternative scale is in bar; in psi the value is shown converted,
+        // so its range is too (left in bar, no psi value above 350 could be entered).
+        const double factor = u == 1 && streq_ul(v.unit_name[0], "BAR") ? kPsiPerBar : 1.0;
+        lo = v.alt_eng_min * factor;
+        hi = v.alt_eng_max * factor;
     }
     if (vars_.disp_cal.user_disp_cal_mode && vars_.disp_cal.adjust)
         lo = static_cast<int>(vars_.disp_cal.offset);

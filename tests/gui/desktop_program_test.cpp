@@ -134,6 +134,24 @@ TEST_F(DesktopProgramTest, APressureCommandIsSentWithValueAndWriteFramesAndTheSt
     EXPECT_EQ(find<QLabel>("save_notice")->text(), "Click button to permanently store settings>>");
 }
 
+TEST_F(DesktopProgramTest, TheUnitsRingShowsPressuresInPsiAndRemembersTheChoice) {
+    DesktopProgram& p = start("", true);
+    System& s = p.system();
+    auto* units = find<QComboBox>("units_ring");
+    units->setCurrentIndex(1);
+    emit units->activated(1);
+    EXPECT_EQ(s.variables.display_units, 1);
+    EXPECT_NEAR(find<QDoubleSpinBox>("var141")->value(), s.variables.find(141)->scaled_value[1], 0.5);
+    EXPECT_NEAR(s.variables.find(141)->scaled_value[1], s.variables.find(141)->scaled_value[0] * 14.5037738,
+                1.0);
+    const QString unit =
+        find<QDoubleSpinBox>("var141")->parentWidget()->findChildren<QLabel*>().last()->text();
+    EXPECT_EQ(unit.toStdString(), s.variables.find(141)->unit_name[1]);
+    Options stored(s.program_dir, dir / "data");
+    ASSERT_EQ(stored.options_load_file(), 0);
+    EXPECT_EQ(stored.display_units, 1);
+}
+
 TEST_F(DesktopProgramTest, ALimitPairRefusalPutsTheFieldBackAndSendsNothing) {
     DesktopProgram& p = start("", true);
     System& s = p.system();
