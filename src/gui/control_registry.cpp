@@ -172,6 +172,11 @@ void ControlRegistry::set_text(ControlRef ref, const std::string& text) {
     if (!widget) return;
     QSignalBlocker quiet(widget);
     QString shown = to_qstring(text);
+    // A text read from the controller comes with its line end, which a
+    // one-line field would show as an empty second line.
+    if (qobject_cast<QLabel*>(widget) || qobject_cast<QLineEdit*>(widget)) {
+        while (shown.endsWith('\n') || shown.endsWith('\r')) shown.chop(1);
+    }
     if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
         button->setText(shown);
     } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {

@@ -4,10 +4,43 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
+#include <QPainter>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
 namespace zarn {
+
+namespace {
+
+// The list's entries are "name<TAB>text": the texts are drawn in a column of their own.
+class NameTextDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    static constexpr int kNameWidth = 280;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        QStyledItemDelegate::paint(painter, option, index);
+        const QStringList parts = index.data(Qt::DisplayRole).toString().split('\t');
+        if (parts.size() < 2) return;
+        QRect text_rect = option.rect;
+        text_rect.setLeft(option.rect.left() + kNameWidth);
+        painter->save();
+        painter->setPen(option.palette.color(option.state & QStyle::State_Selected ? QPalette::HighlightedText
+                                                                                   : QPalette::Text));
+        painter->drawText(text_rect, Qt::AlignLeft | Qt::AlignVCenter, parts.mid(1).join(' '));
+        painter->restore();
+    }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->text = option->text.section('\t', 0, 0);
+    }
+};
+
+}  // namespace
 
 InfoPage::InfoPage(System& system, QtUserInterface& ui, QWidget* parent)
     : QWidget(parent), controls_(system, ui, infoPanel, info::kFirstBound) {
@@ -40,6 +73,7 @@ InfoPage::InfoPage(System& system, QtUserInterface& ui, QWidget* parent)
         new QLabel("Controller texts (ticked: editable at this access level; double-click to edit)", this));
     auto* list = new QListWidget(this);
     list->setObjectName("text_list");
+    list->setItemDelegate(new NameTextDelegate(list));
     ui.controls().add(ctrl(infoPanel, info::text_list), list, ControlRegistry::Kind::check_list);
     auto edit = [&system](QListWidgetItem* item) {
         if (item) system.adjust.infotext_change(item->data(Qt::UserRole).toInt());

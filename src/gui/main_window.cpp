@@ -89,7 +89,6 @@ QWidget* MainWindow::build_header() {
         s_.connection.selport_click();
         s_.connection.update_com_indicators();
     });
-    s_.connection.online_controls.clear();
 
     auto* lamp = new QFrame(header);
     lamp->setObjectName("status_lamp");
@@ -161,6 +160,9 @@ QWidget* MainWindow::build_store_row() {
     ui_.controls().add(ctrl(mainPanel, mainp::save_notice), notice);
     auto* store = button("Store settings", "store_button", row);
     store->setToolTip("Store every setting in the controller's non-volatile memory");
+    ui_.controls().add(ctrl(mainPanel, mainp::store_button), store);
+    // Storing needs the controller; without a link the button is dimmed.
+    s_.connection.online_controls.push_back(ctrl(mainPanel, mainp::store_button));
     QObject::connect(store, &QPushButton::clicked, this, [this] { store_settings(); });
     layout->addStretch();
     layout->addWidget(notice);

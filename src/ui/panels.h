@@ -169,6 +169,7 @@ enum Control : int {
     status_line3,
     units_ring,
     mode_indicator,
+    store_button,
 };
 }
 

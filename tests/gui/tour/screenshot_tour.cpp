@@ -12,6 +12,8 @@
 #include <filesystem>
 
 #include "gui/desktop_program.h"
+#include "gui/engineer_command_panel.h"
+#include "gui/engineer_panel.h"
 #include "gui/main_window.h"
 #include "sim/simulator.h"
 #include "support/test_support.h"
@@ -55,6 +57,21 @@ bool tour(const std::filesystem::path& out, const char* state, const std::string
         settle(program, 20);
         all &= save_screen(
             out / ("main-" + std::string(state) + "-" + slug(window->tabs()->tabText(page)) + ".png"));
+    }
+    if (sim) {
+        // The engineer panels at the developer level, after a read of the pressure command.
+        program.system().access.access_click(5);
+        program.system().access.access_engpanel = 1;
+        program.engineer_panel()->show_panel();
+        settle(program, 20);
+        all &= save_screen(out / "engineer-panel.png");
+        program.engineer_panel()->hide();
+        program.command_panel()->move(0, 0);
+        program.command_panel()->show();
+        program.system().engineer.cmdval_click(141);
+        program.system().engineer.readcmd_click();
+        settle(program, 5);
+        all &= save_screen(out / "engineer-command-panel.png");
     }
     return all;
 }
