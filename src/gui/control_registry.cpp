@@ -118,6 +118,14 @@ void ControlRegistry::add(ControlRef ref, QWidget* widget, Kind kind, QLabel* la
     }
 }
 
+void ControlRegistry::add_text_sink(ControlRef ref, QWidget* owner,
+                                    std::function<void(const QString&)> show) {
+    if (!ref.bound() || owner == nullptr) return;
+    Entry entry{owner, Kind::plain, nullptr};
+    entry.text_sink = std::move(show);
+    entries_[{ref.panel, ref.control}] = std::move(entry);
+}
+
 void ControlRegistry::remove(ControlRef ref) {
     Key key{ref.panel, ref.control};
     auto it = entries_.find(key);
@@ -168,8 +176,13 @@ void ControlRegistry::set_value(ControlRef ref, double value) {
 }
 
 void ControlRegistry::set_text(ControlRef ref, const std::string& text) {
-    QWidget* widget = find(ref);
-    if (!widget) return;
+    const Entry* found = entry(ref);
+    if (!found) return;
+    if (found->text_sink) {
+        found->text_sink(to_qstring(text));
+        return;
+    }
+    QWidget* widget = found->widget;
     QSignalBlocker quiet(widget);
     QString shown = to_qstring(text);
     // A text read from the controller comes with its line end, which a

@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QString>
 #include <QWidget>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -34,6 +35,9 @@ public:
     // `label` is the caption that set_label changes when the control itself
     // has no caption of its own.
     void add(ControlRef ref, QWidget* widget, Kind kind = Kind::plain, QLabel* label = nullptr);
+    // A control drawn by code of its own: the texts the core shows there go to
+    // `show` instead of a widget's text. `owner` bounds its life.
+    void add_text_sink(ControlRef ref, QWidget* owner, std::function<void(const QString&)> show);
     void remove(ControlRef ref);
     QWidget* find(ControlRef ref) const;
 
@@ -61,6 +65,7 @@ private:
         QPointer<QWidget> widget;
         Kind kind = Kind::plain;
         QPointer<QLabel> label;
+        std::function<void(const QString&)> text_sink;
     };
 
     const Entry* entry(ControlRef ref) const;

@@ -6,9 +6,11 @@
 
 #include "app/version.h"
 #include "gui/comm_diagnostics_panel.h"
+#include "gui/data_page.h"
 #include "gui/engineer_command_panel.h"
 #include "gui/engineer_panel.h"
 #include "gui/main_window.h"
+#include "gui/quick_view_page.h"
 #include "gui/start_mode_dialog.h"
 #include "gui/tool_panel.h"
 #include "runtime/text_format.h"
@@ -58,6 +60,12 @@ void DesktopProgram::wire() {
     // The close box is not for ending a software update halfway.
     loop_.close_blocked = [this] { return system_.download.download_active != 0; };
 
+    QObject::connect(&screen_timer_, &QTimer::timeout, [this] {
+        if (!window_) return;
+        if (window_->quick_view()->isVisible()) window_->quick_view()->refresh();
+        if (window_->data_page()->isVisible()) window_->data_page()->flush();
+    });
+
     QObject::connect(&data_timer_, &QTimer::timeout, [this] { loop_.datatimer_tick(); });
     QObject::connect(&rate_timer_, &QTimer::timeout, [this] { loop_.sectimer_5sec(); });
 }
@@ -78,7 +86,18 @@ bool DesktopProgram::build_panels(const std::function<void(const std::string&)>&
     loaded("startmodePanel");
     loaded("comtoolPanel");
     wire_engineer_panels();
+    wire_monitor_screens();
     return true;
+}
+
+void DesktopProgram::wire_monitor_screens() {
+    // A new definition or unit system: names, ranges, colours and places follow.
+    system_.channels.hooks.refresh_displays = [this] {
+        system_.live.atod_data_update_numeric();
+        window_->quick_view()->arrange();
+    };
+    system_.display.table_listeners.push_back([this] { window_->quick_view()->arrange(); });
+    system_.display.refresh_hooks[20].push_back([this](int) { window_->quick_view()->arrange(); });
 }
 
 void DesktopProgram::wire_engineer_panels() {
@@ -131,6 +150,7 @@ int DesktopProgram::start() {
     if (result != 1) return result == 0 ? startup_.exit_code() : result;
     window_->definitions_loaded();
     data_timer_.start(1000);
+    screen_timer_.start(kScreenRefreshMs);
     rate_timer_.start(5000);
     return 1;
 }
@@ -145,6 +165,7 @@ void DesktopProgram::turn(bool may_wait) {
 int DesktopProgram::run() {
     while (system_.flags.program_running) turn(true);
     data_timer_.stop();
+    screen_timer_.stop();
     rate_timer_.stop();
     system_.connection.close_comport();
     return system_.exit_code;

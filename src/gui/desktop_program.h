@@ -60,6 +60,7 @@ private:
     bool build_panels(const std::function<void(const std::string&)>& loaded);
     void wire();
     void wire_engineer_panels();
+    void wire_monitor_screens();
     void logo_click(Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
 
     Setup setup_;
@@ -77,6 +78,9 @@ private:
     std::unique_ptr<CommDiagnosticsPanel> diagnostics_panel_;
     QTimer data_timer_;
     QTimer rate_timer_;
+    // Gauges and numbers a person reads need no more than ten pictures a second.
+    QTimer screen_timer_;
+    static constexpr int kScreenRefreshMs = 100;
 };
 
 }  // namespace zarn

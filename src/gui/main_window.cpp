@@ -18,8 +18,10 @@
 
 #include "app/version.h"
 #include "gui/all_settings_page.h"
+#include "gui/data_page.h"
 #include "gui/info_page.h"
 #include "gui/quick_settings_page.h"
+#include "gui/quick_view_page.h"
 #include "runtime/text_format.h"
 
 namespace zarn {
@@ -57,6 +59,10 @@ MainWindow::MainWindow(System& system, QtUserInterface& ui, RunLoop& loop, QWidg
 
     quick_ = new QuickSettingsPage(system, ui, tabs_);
     add_page(quick_, "Pump Settings");
+    quick_view_ = new QuickViewPage(system, ui, tabs_);
+    add_page(quick_view_, "Quick View");
+    data_ = new DataPage(system, ui, tabs_);
+    add_page(data_, "Live Data");
     info_ = new InfoPage(system, ui, tabs_);
     add_page(info_, "Information");
     add_page(new AllSettingsPage(system, tabs_), "All settings");

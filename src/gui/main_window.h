@@ -14,6 +14,8 @@ namespace zarn {
 
 class QuickSettingsPage;
 class InfoPage;
+class DataPage;
+class QuickViewPage;
 
 // The program's main window: the link and access controls along the top,
 // the store-settings notice, and the pages in a tab control.
@@ -28,6 +30,8 @@ public:
     QTabWidget* tabs() const { return tabs_; }
     QuickSettingsPage* quick_settings() const { return quick_; }
     InfoPage* info() const { return info_; }
+    DataPage* data_page() const { return data_; }
+    QuickViewPage* quick_view() const { return quick_view_; }
     // Once the definitions are loaded: tooltips and the access rows of the pages' controls.
     void definitions_loaded();
     void set_simulated(bool simulated);
@@ -53,6 +57,8 @@ private:
     QLabel* logo_ = nullptr;
     QuickSettingsPage* quick_ = nullptr;
     InfoPage* info_ = nullptr;
+    DataPage* data_ = nullptr;
+    QuickViewPage* quick_view_ = nullptr;
     int last_page_ = -1;
 };
 

@@ -1,5 +1,7 @@
 #include "runtime/clock.h"
 
+#include <algorithm>
+
 #include <chrono>
 #include <cstdio>
 #include <thread>
@@ -58,9 +60,16 @@ void RealClock::delay(double seconds) {
     if (seconds <= 0) return;
     const auto deadline =
         Steady::now() + std::chrono::duration_cast<Steady::duration>(std::chrono::duration<double>(seconds));
-    constexpr auto margin = std::chrono::microseconds(1500);
-    auto now = Steady::now();
-    if (deadline - now > margin) std::this_thread::sleep_until(deadline - margin);
+    constexpr double kLeast = 0.0001, kMost = 0.0015;
+    const auto margin = std::chrono::duration_cast<Steady::duration>(
+        std::chrono::duration<double>(std::clamp(2.0 * wake_lateness_, kLeast, kMost)));
+    const auto wake = deadline - margin;
+    if (wake > Steady::now()) {
+        std::this_thread::sleep_until(wake);
+        const double late = std::chrono::duration<double>(Steady::now() - wake).count();
+        // A stall of the whole machine says nothing about the next wake-up; cap what one late wake teaches.
+        wake_lateness_ = 0.9 * wake_lateness_ + 0.1 * std::min(late, kMost);
+    }
     while (Steady::now() < deadline) std::this_thread::yield();
 }
 

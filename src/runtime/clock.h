@@ -32,6 +32,12 @@ public:
     void delay(double seconds) override;
     double timer() override;
     std::tm local_time() override;
+
+private:
+    // How late the system wakes a sleeper, learnt from the waits so far. The
+    // last stretch of a wait is spun instead of slept, and only as long as the
+    // system is late: a fixed long stretch burns a core on every protocol wait.
+    double wake_lateness_ = 0.0005;
 };
 
 // Time that moves only when someone waits: a 15 s store to the controller's

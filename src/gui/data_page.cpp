@@ -1,0 +1,175 @@
+#include "gui/data_page.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontDatabase>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "ui/panels.h"
+
+namespace zarn {
+
+namespace {
+
+QIcon swatch(int rgb) {
+    QPixmap square(12, 12);
+    square.fill(QColor(QRgb(static_cast<unsigned>(rgb) & 0xFFFFFFu)));
+    return QIcon(square);
+}
+
+}  // namespace
+
+DataPage::DataPage(System& system, QtUserInterface& ui, QWidget* parent) : QWidget(parent), s_(system) {
+    setObjectName("data_page");
+    auto* layout = new QHBoxLayout(this);
+
+    table_ = new QTableWidget(kChannelCount, kColumns, this);
+    table_->setObjectName("data_table");
+    table_->setHorizontalHeaderLabels({"Chart", "Channel", "Value", "Min", "Max", "% of span"});
+    table_->verticalHeader()->hide();
+    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table_->setSelectionMode(QAbstractItemView::NoSelection);
+    table_->setFocusPolicy(Qt::NoFocus);
+    QFont numbers = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    numbers.setPointSizeF(numbers.pointSizeF() + 1);
+    for (int row = 0; row < kChannelCount; ++row) {
+        for (int column = 0; column < kColumns; ++column) {
+            auto* item = new QTableWidgetItem;
+            if (column >= value_column) {
+                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+                item->setFont(numbers);
+            }
+            if (column == switch_column) item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
+            table_->setItem(row, column, item);
+        }
+        table_->setRowHidden(row, true);
+    }
+    table_->horizontalHeader()->setSectionResizeMode(name_column, QHeaderView::Stretch);
+    for (int column : {value_column, min_column, max_column, percent_column})
+        table_->horizontalHeader()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    table_->setColumnWidth(switch_column, 60);
+    QObject::connect(table_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
+        if (!syncing_ && item->column() == switch_column)
+            switch_changed(item->row(), item->checkState() == Qt::Checked);
+    });
+    layout->addWidget(table_, 3);
+
+    const std::pair<int, Column> columns[] = {{data::names, name_column},
+                                              {data::values, value_column},
+                                              {data::minimums, min_column},
+                                              {data::maximums, max_column},
+                                              {data::percents, percent_column}};
+    for (const auto& [control, column] : columns)
+        ui.controls().add_text_sink(ctrl(dataPanel, control), this,
+                                    [this, column = column](const QString& text) {
+                                        pending_[column] = text;
+                                        has_pending_[column] = true;
+                                        // The names come with a new definition: the rows follow at once.
+                                        if (column == name_column && text != shown_names_) flush();
+                                    });
+
+    auto* side = new QVBoxLayout;
+    auto* form = new QFormLayout;
+    auto* mode = new QLabel(this);
+    mode->setObjectName("mode_indicator");
+    ui.controls().add(ctrl(dataPanel, data::mode_indicator), mode);
+    form->addRow("Pump mode", mode);
+    auto* data_set = new QComboBox(this);
+    data_set->setObjectName("data_set");
+    data_set->addItem("Standard (600)", 600);
+    data_set->addItem("Extended (601)", 601);
+    data_set->setToolTip("The live data block the controller is asked for");
+    QObject::connect(data_set, &QComboBox::activated, this, [this, data_set](int index) {
+        if (s_.flags.trap_input) return;
+        s_.channels.init_pump_data_load_file_cmdval(data_set->itemData(index).toInt());
+    });
+    form->addRow("Data set", data_set);
+    side->addLayout(form);
+    all_ = new QCheckBox("All traces on the chart", this);
+    all_->setObjectName("all_traces");
+    QObject::connect(all_, &QCheckBox::clicked, this, [this](bool on) { all_traces(on); });
+    side->addWidget(all_);
+    side->addStretch();
+    layout->addLayout(side, 1);
+}
+
+void DataPage::showEvent(QShowEvent* event) {
+    flush();
+    QWidget::showEvent(event);
+}
+
+void DataPage::flush() {
+    for (int column = 0; column < kColumns; ++column) {
+        if (!has_pending_[column]) continue;
+        has_pending_[column] = false;
+        show_column(static_cast<Column>(column), pending_[column]);
+    }
+}
+
+void DataPage::show_column(Column column, const QString& text) {
+    QStringList lines = text.split('\n');
+    if (!lines.isEmpty() && lines.back().isEmpty()) lines.removeLast();
+    if (lines == shown_[column]) return;
+    for (int row = 0; row < kChannelCount; ++row) {
+        const QString line = row < lines.size() ? lines[row].trimmed() : QString();
+        QTableWidgetItem* item = table_->item(row, column);
+        if (item->text() != line) item->setText(line);
+    }
+    shown_[column] = lines;
+    if (column == name_column) shown_names_ = text;
+    // A new list of names is a new definition (or a unit change): rows and switches follow.
+    if (column == name_column) {
+        for (int row = 0; row < kChannelCount; ++row)
+            table_->setRowHidden(row, table_->item(row, name_column)->text().isEmpty());
+        sync_switches();
+    }
+}
+
+void DataPage::sync_switches() {
+    syncing_ = true;
+    bool every = true;
+    for (int row = 0; row < kChannelCount; ++row) {
+        const PumpChannel& ch = s_.channels.pump_data[row];
+        QTableWidgetItem* item = table_->item(row, switch_column);
+        item->setCheckState(ch.trace_on ? Qt::Checked : Qt::Unchecked);
+        item->setIcon(swatch(ch.trace_color));
+        for (int column = name_column; column < kColumns; ++column)
+            table_->item(row, column)->setForeground(QColor(Qt::black));
+        if (!table_->isRowHidden(row) && !ch.trace_on) every = false;
+    }
+    all_->setChecked(every);
+    syncing_ = false;
+}
+
+void DataPage::switch_changed(int row, bool on) {
+    if (s_.flags.trap_input) {
+        sync_switches();
+        return;
+    }
+    s_.update_plot_on_off(row, on);
+    if (row < static_cast<int>(s_.options.showplot.size()))
+        s_.options.showplot[row] = s_.channels.pump_data[row].trace_on;
+    if (!s_.options.save_plot_inifile()) s_.messages.show_timed_message(s_.options.last_error(), 2);
+    sync_switches();
+}
+
+void DataPage::all_traces(bool on) {
+    if (s_.flags.trap_input) return;
+    for (int row = 0; row < kChannelCount; ++row) {
+        if (table_->isRowHidden(row)) continue;
+        s_.update_plot_on_off(row, on ? 1 : 0);
+        if (row < static_cast<int>(s_.options.showplot.size()))
+            s_.options.showplot[row] = s_.channels.pump_data[row].trace_on;
+    }
+    if (!s_.options.save_plot_inifile()) s_.messages.show_timed_message(s_.options.last_error(), 2);
+    sync_switches();
+}
+
+}  // namespace zarn

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QStringList>
+#include <QWidget>
+#include <array>
+
+#include "app/system.h"
+#include "gui/qt_user_interface.h"
+
+class QCheckBox;
+class QLabel;
+class QTableWidget;
+
+namespace zarn {
+
+// The live numbers: one row per channel of the loaded data definition with
+// its value, the lowest and highest seen, and the percent of its span, in
+// the units in force; each row's switch puts the channel on the chart and in
+// the log, and the choice is kept in the definition's plot file.
+class DataPage : public QWidget {
+public:
+    DataPage(System& system, QtUserInterface& ui, QWidget* parent = nullptr);
+
+    QTableWidget* table() const { return table_; }
+    // Puts the latest texts on the screen; the program calls it at the screen rate.
+    void flush();
+
+    enum Column {
+        switch_column,
+        name_column,
+        value_column,
+        min_column,
+        max_column,
+        percent_column,
+        kColumns
+    };
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    // The core sends each column as one text, a line per channel.
+    void show_column(Column column, const QString& text);
+    void sync_switches();
+    void switch_changed(int row, bool on);
+    void all_traces(bool on);
+
+    System& s_;
+    QTableWidget* table_ = nullptr;
+    QCheckBox* all_ = nullptr;
+    std::array<QStringList, kColumns> shown_;
+    // What the live passes sent since the last flush: a pass comes a hundred
+    // times a second, a person reads ten.
+    std::array<QString, kColumns> pending_;
+    std::array<bool, kColumns> has_pending_{};
+    QString shown_names_;
+    bool syncing_ = false;
+};
+
+}  // namespace zarn
