@@ -142,6 +142,7 @@ void System::update_plot_on_off(int channel, int on) {
     PumpChannel& ch = channels.pump_data[channel];
     const bool suppressed = channels.load_sense_dimmed == 1 && channel == channels.load_sense_data_index;
     ch.trace_on = suppressed ? 0 : on;
+    for (auto& listener : plot_listeners) listener(channel);
 }
 
 void System::options_update_display() {

@@ -45,6 +45,8 @@ public:
     void options_update_display();
     // A channel on or off the chart and the log; the suppressed load-sense channel stays off.
     void update_plot_on_off(int channel, int on);
+    // The chart, its switches and the log's channel list follow each channel put on or off.
+    std::vector<std::function<void(int channel)>> plot_listeners;
 
     UserInterface& ui;
     Clock& clock;

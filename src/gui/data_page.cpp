@@ -75,6 +75,10 @@ DataPage::DataPage(System& system, QtUserInterface& ui, QWidget* parent) : QWidg
                                         if (column == name_column && text != shown_names_) flush();
                                     });
 
+    system.plot_listeners.push_back([this](int) {
+        if (!syncing_) sync_switches();
+    });
+
     auto* side = new QVBoxLayout;
     auto* form = new QFormLayout;
     auto* mode = new QLabel(this);
