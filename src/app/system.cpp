@@ -142,6 +142,8 @@ void System::update_plot_on_off(int channel, int on) {
     PumpChannel& ch = channels.pump_data[channel];
     const bool suppressed = channels.load_sense_dimmed == 1 && channel == channels.load_sense_data_index;
     ch.trace_on = suppressed ? 0 : on;
+    if (ch.enabled && ch.shown)
+        ui.set_checked(ControlRef{logPanel, logpanel::channel_list}, channel, ch.trace_on != 0);
     for (auto& listener : plot_listeners) listener(channel);
 }
 

@@ -12,6 +12,7 @@
 #include "gui/main_window.h"
 #include "gui/quick_view_page.h"
 #include "gui/start_mode_dialog.h"
+#include "gui/status_panel.h"
 #include "gui/tool_panel.h"
 #include "runtime/text_format.h"
 
@@ -116,6 +117,7 @@ void DesktopProgram::wire_engineer_panels() {
         system_.adjust.usertext_change(ctrl(devPanel, dev::edit_text_button));
     };
     engineer_panel_->on_command_slider = [this](double percent) { system_.adjust.qcmd_change(percent); };
+    window_->status_page()->on_show_data_errors = [this] { diagnostics_panel_->show(); };
     tool_panel_->on_change_start_mode = [this] { startup_.select_start_mode(); };
     window_->on_logo_click = [this](Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
         logo_click(button, modifiers);

@@ -18,10 +18,12 @@
 
 #include "app/version.h"
 #include "gui/all_settings_page.h"
+#include "gui/data_log_panel.h"
 #include "gui/data_page.h"
 #include "gui/info_page.h"
 #include "gui/quick_settings_page.h"
 #include "gui/quick_view_page.h"
+#include "gui/status_panel.h"
 #include "runtime/text_format.h"
 
 namespace zarn {
@@ -63,6 +65,10 @@ MainWindow::MainWindow(System& system, QtUserInterface& ui, RunLoop& loop, QWidg
     add_page(quick_view_, "Quick View");
     data_ = new DataPage(system, ui, tabs_);
     add_page(data_, "Live Data");
+    status_ = new StatusPanel(system, ui, tabs_);
+    add_page(status_, "System Status");
+    log_ = new DataLogPanel(system, ui, tabs_);
+    add_page(log_, "Data Log");
     info_ = new InfoPage(system, ui, tabs_);
     add_page(info_, "Information");
     add_page(new AllSettingsPage(system, tabs_), "All settings");

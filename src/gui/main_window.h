@@ -16,6 +16,8 @@ class QuickSettingsPage;
 class InfoPage;
 class DataPage;
 class QuickViewPage;
+class StatusPanel;
+class DataLogPanel;
 
 // The program's main window: the link and access controls along the top,
 // the store-settings notice, and the pages in a tab control.
@@ -32,6 +34,8 @@ public:
     InfoPage* info() const { return info_; }
     DataPage* data_page() const { return data_; }
     QuickViewPage* quick_view() const { return quick_view_; }
+    StatusPanel* status_page() const { return status_; }
+    DataLogPanel* log_page() const { return log_; }
     // Once the definitions are loaded: tooltips and the access rows of the pages' controls.
     void definitions_loaded();
     void set_simulated(bool simulated);
@@ -59,6 +63,8 @@ private:
     InfoPage* info_ = nullptr;
     DataPage* data_ = nullptr;
     QuickViewPage* quick_view_ = nullptr;
+    StatusPanel* status_ = nullptr;
+    DataLogPanel* log_ = nullptr;
     int last_page_ = -1;
 };
 

@@ -286,7 +286,9 @@ std::optional<std::filesystem::path> QtUserInterface::select_file(const FileChoi
     QString folder = to_qstring(choice.start_folder.string());
     QString filter = to_qstring(choice.pattern);
     QWidget* parent = QApplication::activeWindow();
-    QString chosen = choice.save ? QFileDialog::getSaveFileName(parent, title, folder, filter)
+    // The core asks its own "replace?" question where it matters; the dialog's would ask twice.
+    QString chosen = choice.save ? QFileDialog::getSaveFileName(parent, title, folder, filter, nullptr,
+                                                                QFileDialog::DontConfirmOverwrite)
                                  : QFileDialog::getOpenFileName(parent, title, folder, filter);
     if (chosen.isEmpty()) return std::nullopt;
     return std::filesystem::path(chosen.toStdString());

@@ -67,10 +67,10 @@ inline constexpr std::array<LogInterval, 9> kLogIntervals{{
 }};
 
 // The endurance period's unit ring: its value is seconds per unit.
-inline constexpr std::array<LogInterval, 3> kEnduranceUnits{{
+// Two units, as the options file keeps the choice as 0 or 1.
+inline constexpr std::array<LogInterval, 2> kEnduranceUnits{{
     {1, "Seconds"},
     {60, "Minutes"},
-    {3600, "Hours"},
 }};
 
 // The CSV data log: rows of live channel values collected in memory by the
