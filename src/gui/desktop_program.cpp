@@ -5,6 +5,7 @@
 #include <QScreen>
 
 #include "app/version.h"
+#include "gui/chart_page.h"
 #include "gui/comm_diagnostics_panel.h"
 #include "gui/data_page.h"
 #include "gui/engineer_command_panel.h"
@@ -93,11 +94,22 @@ bool DesktopProgram::build_panels(const std::function<void(const std::string&)>&
 
 void DesktopProgram::wire_monitor_screens() {
     // A new definition or unit system: names, ranges, colours and places follow.
-    system_.channels.hooks.refresh_displays = [this] {
+    ChartPage* chart = window_->chart_page();
+    system_.channels.hooks.refresh_displays = [this, chart] {
+        chart->update_traces();
+        chart->init_stripscale_lists();
         system_.live.atod_data_update_numeric();
         window_->quick_view()->arrange();
     };
-    system_.display.table_listeners.push_back([this] { window_->quick_view()->arrange(); });
+    system_.live.add_strip_points = [chart](const std::array<double, kChannelCount>& percent) {
+        chart->add_points(percent);
+    };
+    system_.plot_listeners.push_back([chart](int) { chart->update_traces(); });
+    system_.connection.hooks.clear_strip_chart = [chart] { chart->clear(); };
+    system_.display.table_listeners.push_back([this, chart] {
+        window_->quick_view()->arrange();
+        chart->init_stripscale_lists();
+    });
     system_.display.refresh_hooks[20].push_back([this](int) { window_->quick_view()->arrange(); });
 }
 

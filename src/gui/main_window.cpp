@@ -18,6 +18,7 @@
 
 #include "app/version.h"
 #include "gui/all_settings_page.h"
+#include "gui/chart_page.h"
 #include "gui/data_log_panel.h"
 #include "gui/data_page.h"
 #include "gui/info_page.h"
@@ -65,6 +66,8 @@ MainWindow::MainWindow(System& system, QtUserInterface& ui, RunLoop& loop, QWidg
     add_page(quick_view_, "Quick View");
     data_ = new DataPage(system, ui, tabs_);
     add_page(data_, "Live Data");
+    chart_ = new ChartPage(system, ui, tabs_);
+    add_page(chart_, "Strip Chart");
     status_ = new StatusPanel(system, ui, tabs_);
     add_page(status_, "System Status");
     log_ = new DataLogPanel(system, ui, tabs_);

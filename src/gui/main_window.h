@@ -18,6 +18,7 @@ class DataPage;
 class QuickViewPage;
 class StatusPanel;
 class DataLogPanel;
+class ChartPage;
 
 // The program's main window: the link and access controls along the top,
 // the store-settings notice, and the pages in a tab control.
@@ -35,6 +36,7 @@ public:
     DataPage* data_page() const { return data_; }
     QuickViewPage* quick_view() const { return quick_view_; }
     StatusPanel* status_page() const { return status_; }
+    ChartPage* chart_page() const { return chart_; }
     DataLogPanel* log_page() const { return log_; }
     // Once the definitions are loaded: tooltips and the access rows of the pages' controls.
     void definitions_loaded();
@@ -64,6 +66,7 @@ private:
     DataPage* data_ = nullptr;
     QuickViewPage* quick_view_ = nullptr;
     StatusPanel* status_ = nullptr;
+    ChartPage* chart_ = nullptr;
     DataLogPanel* log_ = nullptr;
     int last_page_ = -1;
 };

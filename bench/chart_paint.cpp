@@ -1,0 +1,100 @@
+// What the strip chart costs: one frame of 22 visible traces over a full
+// 5000-point window at two common screen sizes, against a budget of 4 ms a
+// frame (30 frames a second then take an eighth of the processor), and one
+// live pass's add_points, against the 10 ms that a live pass lasts at the
+// least (the protocol's wait after the read frame).
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QImage>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "gui/strip_chart.h"
+
+namespace {
+
+constexpr int kTraces = 22;
+constexpr int kHistory = 5000;
+constexpr double kFrameBudget = 0.004;
+constexpr double kShortestPass = 0.010;
+
+// Slow waves of different periods with noise of 3 % of the span, as live
+// channels look: with 2.6 points a column at 1920 pixels, each column holds
+// a vertical stroke of up to 3 % of the plot height per trace, which is what
+// a frame spends most of its time drawing.
+std::vector<double> live_like_pass(int pass, std::uint32_t& noise) {
+    std::vector<double> values(kTraces);
+    for (int t = 0; t < kTraces; ++t) {
+        noise = noise * 1664525u + 1013904223u;
+        const double jitter = static_cast<double>(noise >> 8) / (1u << 24) - 0.5;
+        values[t] = 50 + 40 * std::sin(pass * (0.002 + 0.0007 * t) + t) + 3 * jitter;
+    }
+    return values;
+}
+
+double seconds_since(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void fill(zarn::StripChart& chart) {
+    std::uint32_t noise = 1;
+    for (int pass = 0; pass < kHistory; ++pass) chart.add_points(live_like_pass(pass, noise).data(), kTraces);
+}
+
+void BM_PaintFrame(benchmark::State& state) {
+    zarn::StripChart chart(kTraces, kHistory);
+    chart.resize(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    chart.set_window_points(kHistory);
+    fill(chart);
+    QImage frame(chart.size(), QImage::Format_ARGB32_Premultiplied);
+    chart.render(&frame);  // the background is cached from here on, as after the first frame on screen
+
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        chart.render(&frame);
+        benchmark::DoNotOptimize(frame.constBits());
+    }
+    const double frame_time = seconds_since(start) / static_cast<double>(state.iterations());
+    state.counters["budget_ratio"] = frame_time / kFrameBudget;
+    state.counters["frames_per_s"] = 1.0 / frame_time;
+    state.SetLabel("budget_ratio = frame time / 4 ms");
+}
+BENCHMARK(BM_PaintFrame)
+    ->ArgNames({"width", "height"})
+    ->Args({1366, 768})
+    ->Args({1920, 1080})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+void BM_AddPoints(benchmark::State& state) {
+    zarn::StripChart chart(kTraces, kHistory);
+    fill(chart);
+    std::uint32_t noise = 7;
+    const std::vector<double> pass = live_like_pass(0, noise);
+
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        chart.add_points(pass.data(), kTraces);
+        benchmark::ClobberMemory();
+    }
+    state.counters["pass_ratio"] =
+        seconds_since(start) / static_cast<double>(state.iterations()) / kShortestPass;
+    state.SetLabel("pass_ratio = add_points time / 10 ms live pass");
+}
+BENCHMARK(BM_AddPoints)->Unit(benchmark::kNanosecond)->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // A frame drawn into an image needs no display.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,387 @@
+#include "gui/strip_chart.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QMouseEvent>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "qt_application.h"
+
+namespace zarn {
+namespace {
+
+constexpr QRgb kRed = 0xFF0000;
+constexpr QRgb kGreen = 0x00FF00;
+constexpr double kNotANumber = std::numeric_limits<double>::quiet_NaN();
+
+QImage rendered(QWidget& widget) {
+    QImage image(widget.size(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    widget.render(&image);
+    return image;
+}
+
+bool has_color_at(const QImage& image, int x, int y, QRgb color) {
+    return image.valid(x, y) && (image.pixel(x, y) & 0xFFFFFF) == color;
+}
+
+std::vector<int> rows_of_color(const QImage& image, int x, QRgb color) {
+    std::vector<int> rows;
+    for (int y = 0; y < image.height(); ++y) {
+        if (has_color_at(image, x, y, color)) rows.push_back(y);
+    }
+    return rows;
+}
+
+bool row_has_color(const QImage& image, int y, QRgb color) {
+    for (int x = 0; x < image.width(); ++x) {
+        if (has_color_at(image, x, y, color)) return true;
+    }
+    return false;
+}
+
+bool has_color(const QImage& image, QRgb color) {
+    for (int y = 0; y < image.height(); ++y) {
+        if (row_has_color(image, y, color)) return true;
+    }
+    return false;
+}
+
+// The row the chart draws `percent` on, from its plot rectangle.
+int row_of(const StripChart& chart, double percent) {
+    const QRect plot = chart.plot_rect();
+    return plot.bottom() - static_cast<int>(std::lround(percent / 100.0 * (plot.height() - 1)));
+}
+
+void feed(StripChart& chart, int passes, std::vector<double> values) {
+    for (int pass = 0; pass < passes; ++pass)
+        chart.add_points(values.data(), static_cast<int>(values.size()));
+}
+
+void move_mouse(QWidget& widget, int x, int y) {
+    QMouseEvent move(QEvent::MouseMove, QPointF(x, y), widget.mapToGlobal(QPointF(x, y)), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&widget, &move);
+}
+
+void click(QWidget& widget, int x, int y) {
+    const QPointF at(x, y);
+    QMouseEvent press(QEvent::MouseButtonPress, at, widget.mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(&widget, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, widget.mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QCoreApplication::sendEvent(&widget, &release);
+}
+
+class StripChartTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { testing::ensure_application(); }
+};
+
+TEST_F(StripChartTest, AVisibleTraceIsDrawnAtItsPercentOfThePlotHeightAndClippedAtTheEdges) {
+    struct Case {
+        double value;
+        double drawn_at;
+    };
+    const Case cases[] = {{0, 0},     {25, 25}, {50, 50},   {75, 75},
+                          {100, 100}, {-30, 0}, {130, 100}, {1e300, 100}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        StripChart chart(1, 100);
+        chart.resize(200, 140);
+        chart.set_trace_color(0, kRed);
+        chart.set_window_points(50);
+        feed(chart, 50, {c.value});
+
+        const std::vector<int> rows = rows_of_color(rendered(chart), chart.plot_rect().center().x(), kRed);
+        EXPECT_EQ(rows, std::vector<int>{row_of(chart, c.drawn_at)});
+        EXPECT_EQ(chart.value_at(0, 0), c.value) << "values are kept as given";
+    }
+}
+
+TEST_F(StripChartTest, ATraceDrawsNothingWhenHiddenOrWithoutNumbers) {
+    struct Case {
+        const char* name;
+        void (*feed_second_trace)(StripChart&);
+    };
+    const Case cases[] = {
+        {"hidden",
+         [](StripChart& chart) {
+             feed(chart, 40, {50, 70});
+             chart.set_trace_visible(1, false);
+         }},
+        {"not a number",
+         [](StripChart& chart) {
+             feed(chart, 40, {50, kNotANumber});
+         }},
+        {"no value given", [](StripChart& chart) { feed(chart, 40, {50}); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StripChart chart(2, 100);
+        chart.resize(200, 140);
+        chart.set_trace_color(0, kRed);
+        chart.set_trace_color(1, kGreen);
+        c.feed_second_trace(chart);
+
+        const QImage image = rendered(chart);
+        EXPECT_TRUE(has_color(image, kRed));
+        EXPECT_FALSE(has_color(image, kGreen));
+    }
+}
+
+TEST_F(StripChartTest, TheHistoryKeepsTheNewestPointsUpToItsCapacityUntilCleared) {
+    StripChart chart(2, 10);
+    chart.resize(200, 140);
+    chart.set_trace_color(0, kRed);
+    for (int pass = 0; pass < 15; ++pass) {
+        const double values[] = {double(pass), 100.0 - pass};
+        chart.add_points(values, 2);
+    }
+
+    EXPECT_EQ(chart.history_size(), 10);
+    EXPECT_EQ(chart.value_at(0, 0), 14);
+    EXPECT_EQ(chart.value_at(1, 0), 86);
+    EXPECT_EQ(chart.value_at(0, 9), 5);
+    EXPECT_EQ(chart.value_at(0, 10), std::nullopt);
+    EXPECT_EQ(chart.value_at(2, 0), std::nullopt);
+    EXPECT_EQ(chart.value_at(0, -1), std::nullopt);
+
+    chart.clear();
+    EXPECT_EQ(chart.history_size(), 0);
+    EXPECT_EQ(chart.value_at(0, 0), std::nullopt);
+    EXPECT_FALSE(has_color(rendered(chart), kRed));
+}
+
+TEST_F(StripChartTest, AOnePassSpikeShowsWhenThousandsOfPointsShareTheWidth) {
+    StripChart chart(1, 5000);
+    chart.resize(200, 140);
+    chart.set_trace_color(0, kRed);
+    chart.set_window_points(5000);
+    // More passes than the history holds, so the window wraps round the ring.
+    for (int pass = 0; pass < 7000; ++pass) {
+        const double value = pass == 4500 ? 90 : 10;
+        chart.add_points(&value, 1);
+    }
+
+    const QImage image = rendered(chart);
+    EXPECT_TRUE(row_has_color(image, row_of(chart, 10), kRed));
+    const int spike_x = chart.plot_rect().left() + chart.plot_rect().width() / 2;
+    bool spike_seen = false;
+    for (int x = spike_x - 2; x <= spike_x + 2; ++x) {
+        spike_seen |= has_color_at(image, x, row_of(chart, 90), kRed);
+    }
+    EXPECT_TRUE(spike_seen);
+}
+
+TEST_F(StripChartTest, ATraceIsOneUnbrokenLineWhetherItsPointsAreSparseOrDense) {
+    struct Case {
+        const char* name;
+        int window;
+        double (*value)(int pass);
+    };
+    const Case cases[] = {
+        {"five points, full swings", 5, [](int pass) { return pass % 2 ? 100.0 : 0.0; }},
+        {"a point every column, steep", 201, [](int pass) { return pass % 3 ? 95.0 : 5.0; }},
+        {"many points a column", 5000, [](int pass) { return 50 + 45 * std::sin(pass * 0.01) + (pass % 7); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StripChart chart(1, 5000);
+        chart.resize(201 + chart.plot_margins().left() + chart.plot_margins().right(), 140);
+        chart.set_trace_color(0, kRed);
+        chart.set_window_points(c.window);
+        for (int pass = 0; pass < c.window; ++pass) {
+            const double value = c.value(pass);
+            chart.add_points(&value, 1);
+        }
+
+        const QImage image = rendered(chart);
+        const QRect plot = chart.plot_rect();
+        std::vector<int> previous;
+        for (int x = plot.left(); x <= plot.right(); ++x) {
+            const std::vector<int> rows = rows_of_color(image, x, kRed);
+            ASSERT_FALSE(rows.empty()) << "column " << x;
+            if (!previous.empty()) {
+                const bool touching =
+                    rows.front() <= previous.back() + 1 && rows.back() >= previous.front() - 1;
+                EXPECT_TRUE(touching) << "column " << x;
+            }
+            previous = rows;
+        }
+    }
+}
+
+TEST_F(StripChartTest, TheTimeWindowShowsThatManyOfTheNewestPoints) {
+    StripChart chart(1, 1000);
+    chart.resize(300, 140);
+    chart.set_trace_color(0, kRed);
+    feed(chart, 100, {20});
+    feed(chart, 10, {80});
+
+    chart.set_window_points(10);
+    QImage image = rendered(chart);
+    EXPECT_TRUE(row_has_color(image, row_of(chart, 80), kRed));
+    EXPECT_FALSE(row_has_color(image, row_of(chart, 20), kRed));
+
+    chart.set_window_points(110);
+    image = rendered(chart);
+    EXPECT_TRUE(row_has_color(image, row_of(chart, 80), kRed));
+    EXPECT_TRUE(row_has_color(image, row_of(chart, 20), kRed));
+
+    // A history shorter than the window fills it from the left.
+    chart.set_window_points(1000);
+    image = rendered(chart);
+    const QRect plot = chart.plot_rect();
+    EXPECT_TRUE(has_color_at(image, plot.left(), row_of(chart, 20), kRed));
+    EXPECT_TRUE(rows_of_color(image, plot.left() + plot.width() / 2, kRed).empty());
+}
+
+TEST_F(StripChartTest, PausingKeepsThePictureWhilePointsKeepArriving) {
+    StripChart chart(1, 1000);
+    chart.resize(200, 140);
+    chart.set_trace_color(0, kRed);
+    chart.set_window_points(50);
+    feed(chart, 50, {30});
+
+    chart.set_paused(true);
+    const QImage still = rendered(chart);
+    feed(chart, 20, {70});
+
+    EXPECT_EQ(rendered(chart), still);
+    EXPECT_EQ(chart.history_size(), 70);
+    EXPECT_EQ(chart.value_at(0, 0), 70);
+
+    chart.set_paused(false);
+    const QImage present = rendered(chart);
+    EXPECT_TRUE(row_has_color(present, row_of(chart, 70), kRed));
+}
+
+TEST_F(StripChartTest, ManyPassesBetweenTwoFramesCauseOneRepaintPerFramePeriodAtMost) {
+    struct PaintCounter : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::Paint) ++paints;
+            return false;
+        }
+    };
+    StripChart chart(22, 1000);
+    chart.resize(400, 200);
+    chart.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&chart));
+    QCoreApplication::processEvents();
+    PaintCounter counter;
+    chart.installEventFilter(&counter);
+
+    const std::vector<double> values(22, 40.0);
+    QElapsedTimer clock;
+    clock.start();
+    for (int pass = 0; pass < 2000; ++pass) {
+        chart.add_points(values.data(), 22);
+        // A repaint asked for per point would be painted here.
+        QCoreApplication::processEvents();
+    }
+    const qint64 feeding_ms = clock.elapsed();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return counter.paints > 0; }, 2000))
+        << "the new points were never drawn";
+
+    EXPECT_LE(counter.paints, feeding_ms / 34 + 2);
+}
+
+TEST_F(StripChartTest, TheCursorNamesThePointUnderTheMouseAndValueAtGivesItsValue) {
+    StripChart chart(1, 1000);
+    // 201 plot columns for 101 slots: each slot two columns further right.
+    chart.resize(201 + chart.plot_margins().left() + chart.plot_margins().right(), 140);
+    ASSERT_EQ(chart.plot_rect().width(), 201);
+    chart.set_window_points(101);
+    for (int pass = 0; pass < 300; ++pass) {
+        const double value = pass;
+        chart.add_points(&value, 1);
+    }
+    QSignalSpy moved(&chart, &StripChart::cursor_moved);
+
+    struct Case {
+        int slot;
+        int points_back;
+    };
+    const Case cases[] = {{100, 0}, {0, 100}, {50, 50}, {77, 23}};
+    const QRect plot = chart.plot_rect();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.slot);
+        move_mouse(chart, plot.left() + 2 * c.slot, plot.center().y());
+        ASSERT_FALSE(moved.isEmpty());
+        EXPECT_EQ(moved.takeLast().at(0).toInt(), c.points_back);
+        EXPECT_EQ(chart.cursor_points_back(), c.points_back);
+        EXPECT_EQ(chart.value_at(0, c.points_back), 299 - c.points_back);
+    }
+
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(&chart, &leave);
+    ASSERT_FALSE(moved.isEmpty());
+    EXPECT_EQ(moved.takeLast().at(0).toInt(), -1);
+    EXPECT_EQ(chart.cursor_points_back(), -1);
+}
+
+TEST_F(StripChartTest, AClickWhilePausedPinsTheCursorToItsPointAsPointsArrive) {
+    StripChart chart(1, 1000);
+    chart.resize(201 + chart.plot_margins().left() + chart.plot_margins().right(), 140);
+    chart.set_window_points(101);
+    for (int pass = 0; pass < 300; ++pass) {
+        const double value = pass;
+        chart.add_points(&value, 1);
+    }
+    const QRect plot = chart.plot_rect();
+    chart.set_paused(true);
+    click(chart, plot.left() + 2 * 50, plot.center().y());
+    ASSERT_EQ(chart.cursor_points_back(), 50);
+
+    for (int pass = 300; pass < 330; ++pass) {
+        const double value = pass;
+        chart.add_points(&value, 1);
+    }
+    move_mouse(chart, plot.left(), plot.center().y());
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(&chart, &leave);
+
+    EXPECT_EQ(chart.cursor_points_back(), 80);
+    EXPECT_EQ(chart.value_at(0, 80), 249);
+
+    chart.set_paused(false);
+    EXPECT_EQ(chart.cursor_points_back(), -1);
+}
+
+TEST_F(StripChartTest, ANewBackgroundColourShowsInTheNextFrame) {
+    StripChart chart(1, 100);
+    chart.resize(200, 140);
+    const QPoint clear_of_grid = chart.plot_rect().topLeft() + QPoint(3, 3);
+    EXPECT_TRUE(has_color_at(rendered(chart), clear_of_grid.x(), clear_of_grid.y(), 0x000000));
+
+    chart.set_background_color(0x000080);
+    EXPECT_TRUE(has_color_at(rendered(chart), clear_of_grid.x(), clear_of_grid.y(), 0x000080));
+}
+
+TEST_F(StripChartTest, SavingWritesThePictureAsPng) {
+    StripChart chart(1, 100);
+    chart.resize(200, 140);
+    chart.set_trace_color(0, kRed);
+    feed(chart, 30, {50});
+    QTemporaryDir dir;
+    const QString path = dir.filePath("chart.png");
+
+    ASSERT_TRUE(chart.save_png(path));
+    const QImage saved(path, "PNG");
+    EXPECT_EQ(saved.size(), chart.size());
+    EXPECT_TRUE(row_has_color(saved.convertToFormat(QImage::Format_RGB32), row_of(chart, 50), kRed));
+}
+
+}  // namespace
+}  // namespace zarn
