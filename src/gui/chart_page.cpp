@@ -114,15 +114,22 @@ ChartPage::ChartPage(System& system, QtUserInterface& ui, QWidget* parent) : QWi
 
 void ChartPage::add_points(const std::array<double, kChannelCount>& percent) {
     chart_->add_points(percent.data(), kPlottedChannels);
+    if (mirror_) mirror_->add_points(percent.data(), kPlottedChannels);
 }
 
-void ChartPage::clear() { chart_->clear(); }
+void ChartPage::clear() {
+    chart_->clear();
+    if (mirror_) mirror_->clear();
+}
 
 void ChartPage::update_traces() {
     for (int i = 0; i < kPlottedChannels; ++i) {
         const PumpChannel& ch = s_.channels.pump_data[i];
-        chart_->set_trace_color(i, rgb_of(ch.trace_color));
-        chart_->set_trace_visible(i, ch.shown && ch.trace_on);
+        for (StripChart* chart : {chart_, mirror_}) {
+            if (!chart) continue;
+            chart->set_trace_color(i, rgb_of(ch.trace_color));
+            chart->set_trace_visible(i, ch.shown && ch.trace_on);
+        }
     }
 }
 

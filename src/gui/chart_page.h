@@ -23,6 +23,8 @@ class ChartPage : public QWidget {
 public:
     ChartPage(System& system, QtUserInterface& ui, QWidget* parent = nullptr);
 
+    // A second chart (the engineer panel's) that shows the same traces.
+    void mirror_to(StripChart* chart) { mirror_ = chart; }
     // One point per trace, every live pass.
     void add_points(const std::array<double, kChannelCount>& percent);
     // Colours and visibility of the traces, after a definition load or a switch.
@@ -55,6 +57,7 @@ private:
     QComboBox* right_list_ = nullptr;
     QPushButton* pause_ = nullptr;
     QLabel* cursor_text_ = nullptr;
+    StripChart* mirror_ = nullptr;
 };
 
 }  // namespace zarn

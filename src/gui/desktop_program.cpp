@@ -95,6 +95,7 @@ bool DesktopProgram::build_panels(const std::function<void(const std::string&)>&
 void DesktopProgram::wire_monitor_screens() {
     // A new definition or unit system: names, ranges, colours and places follow.
     ChartPage* chart = window_->chart_page();
+    chart->mirror_to(engineer_panel_->chart());
     system_.channels.hooks.refresh_displays = [this, chart] {
         chart->update_traces();
         chart->init_stripscale_lists();

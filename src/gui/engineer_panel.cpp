@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "app/version.h"
+#include "gui/strip_chart.h"
 
 namespace zarn {
 
@@ -22,7 +23,7 @@ using namespace widgets;
 
 namespace {
 constexpr int kPanelWidth = 980;
-constexpr int kPanelHeight = 560;
+constexpr int kPanelHeight = 740;
 }  // namespace
 
 EngineerPanel::EngineerPanel(System& system, QtUserInterface& ui, QWidget* parent)
@@ -40,10 +41,37 @@ EngineerPanel::EngineerPanel(System& system, QtUserInterface& ui, QWidget* paren
     grid->addWidget(build_command_section(), 1, 0);
     grid->addWidget(build_comtool(), 2, 0);
     grid->addWidget(build_block_data(), 0, 1, 3, 1);
+    grid->addWidget(build_chart(), 3, 0, 1, 2);
+    grid->setRowStretch(3, 1);
     grid->setColumnStretch(0, 3);
     grid->setColumnStretch(1, 2);
     grid->setRowStretch(1, 1);
     resize(kPanelWidth, kPanelHeight);
+}
+
+QWidget* EngineerPanel::build_chart() {
+    auto* box = new QGroupBox("Strip chart");
+    auto* layout = new QVBoxLayout(box);
+    auto* row = new QHBoxLayout;
+    auto* background = new QComboBox;
+    background->setObjectName("engineer_chart_background");
+    background->setToolTip("Background colour of the chart");
+    const std::pair<const char*, QRgb> colours[] = {
+        {"Black", 0x000000}, {"Dark blue", 0x000040}, {"Grey", 0x404040}, {"White", 0xFFFFFF}};
+    for (const auto& [name, rgb] : colours) background->addItem(name, static_cast<uint>(rgb));
+    row->addWidget(new QLabel("Background"));
+    row->addWidget(background);
+    row->addStretch();
+    layout->addLayout(row);
+    chart_ = new StripChart(StripChart::kDefaultTraceCount, StripChart::kDefaultHistoryPoints);
+    chart_->setObjectName("engineer_chart");
+    chart_->set_background_color(0x000000);
+    chart_->setMinimumHeight(160);
+    connect(background, &QComboBox::activated, this, [this, background](int index) {
+        chart_->set_background_color(static_cast<QRgb>(background->itemData(index).toUInt()));
+    });
+    layout->addWidget(chart_, 1);
+    return box;
 }
 
 void EngineerPanel::show_panel() {

@@ -8,6 +8,8 @@
 
 namespace zarn {
 
+class StripChart;
+
 // The engineer panel: the controller's version and state, the live data
 // block as received, a command section like the engineer command panel's,
 // and the communication tool group (live data on or off, read rate).
@@ -24,16 +26,21 @@ public:
     // The displacement command slider, in percent, when released.
     std::function<void(double percent)> on_command_slider;
 
+    // The live channels as on the chart page, with a background of the engineer's choice.
+    StripChart* chart() const { return chart_; }
+
 private:
     QWidget* build_controller_state();
     QWidget* build_command_section();
     QWidget* build_block_data();
     QWidget* build_comtool();
+    QWidget* build_chart();
 
     System& s_;
     EngineerCommands& engineer_;
     widgets::PanelControls controls_;
     widgets::PanelControls comtool_;
+    StripChart* chart_ = nullptr;
 };
 
 }  // namespace zarn

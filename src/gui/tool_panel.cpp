@@ -195,10 +195,20 @@ QWidget* ToolPanel::build_override() {
     connect(simulate, &QCheckBox::toggled, this,
             [this](bool checked) { s_.status.testing_status_codes = checked ? 1 : 0; });
 
+    auto* inspected =
+        controls_.add(tool::inspector_channel,
+                      number_entry(-1, kChannelCount - 1, "Channel whose scaling is shown; -1 none"));
+    inspected->setValue(live.inspector_channel);
+    connect(inspected, &QSpinBox::valueChanged, this, [&live](int v) { live.inspector_channel = v; });
+    auto* inspector =
+        controls_.add(tool::inspector_text, display("Each step of the channel's scaling, every pass", true));
+
     form->addRow(on);
     form->addRow("Channel", channel);
     form->addRow("Raw value", value);
     form->addRow(simulate);
+    form->addRow("Inspect channel", inspected);
+    form->addRow(inspector);
     return box;
 }
 

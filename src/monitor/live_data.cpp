@@ -209,7 +209,18 @@ void LiveData::scale_channel(int i) {
             strip_percent_data[i] = (ch.percent_int + 100) / 2;
     }
     if (i == 1) pump_displacement_percent = ch.scaled_value[0];
+    if (i == inspector_channel) show_inspector(ch, r, x, strip_percent_data[i]);
     if (ch.enabled) s_.log.log_channel(i);
+}
+
+void LiveData::show_inspector(const PumpChannel& ch, int raw_read, int raw_used, double plotted) {
+    s_.ui.set_text(
+        ctrl(toolPanel, tool::inspector_text),
+        strformat("%s\nraw %d, as used %d\ncounts %d to %d, eng %d to %d\nslope %g, eng offset %d\n"
+                  "value %g %s, %g %s\npercent slope %g, percent offset %d\npercent %g, plotted %g",
+                  ch.name.c_str(), raw_read, raw_used, ch.count_min, ch.count_max, ch.eng_min, ch.eng_max,
+                  ch.slope, ch.eng_offset, ch.scaled_value[0], ch.unit_name[0].c_str(), ch.scaled_value[1],
+                  ch.unit_name[1].c_str(), ch.percent_slope, ch.percent_offset, ch.percent, plotted));
 }
 
 void LiveData::atod_data_update_numeric() {

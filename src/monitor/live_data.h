@@ -90,6 +90,8 @@ public:
 
 private:
     void scale_channel(int i);
+    // The tool panel's inspector: every step of one channel's scaling.
+    void show_inspector(const PumpChannel& ch, int raw_read, int raw_used, double plotted);
     void append_diagnostics(const std::string& line);
 
     Services s_;

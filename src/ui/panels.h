@@ -154,6 +154,8 @@ enum Control : int {
     byte_delay,
     loop_delay,
     override_channel,
+    inspector_channel,
+    inspector_text,
 };
 }
 

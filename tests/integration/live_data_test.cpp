@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "runtime/text_format.h"
 #include "support/sim_fixture.h"
 #include "ui/panels.h"
 
@@ -36,6 +37,20 @@ TEST_F(LiveDataSession, ScaledValuesAgreeWithTheSimulatedPump) {
     EXPECT_EQ(system.live.pump_enabled_data, 1);
     EXPECT_EQ(system.live.controller_ready_data, 1);
     EXPECT_EQ(system.live.data_errors, 0);
+}
+
+TEST_F(LiveDataSession, TheInspectorShowsEachStepOfTheChosenChannelsScaling) {
+    system.live.inspector_channel = 4;
+    run_passes(1);
+    const PumpChannel& ch = channel("Pressure Feedback");
+    const std::string shown = ui.text_of(ctrl(toolPanel, tool::inspector_text));
+    EXPECT_EQ(shown.substr(0, shown.find('\n')), "Pressure Feedback");
+    EXPECT_NE(shown.find(strformat("raw %d, as used %d\n", ch.raw, ch.raw)), std::string::npos) << shown;
+    EXPECT_NE(shown.find(strformat("counts %d to %d", ch.count_min, ch.count_max)), std::string::npos)
+        << shown;
+    EXPECT_NE(shown.find(strformat("percent %g, plotted %g", ch.percent, system.live.strip_percent_data[4])),
+              std::string::npos)
+        << shown;
 }
 
 TEST_F(LiveDataSession, AZarnControllerShowsTheTypedSpeed) {

@@ -52,6 +52,18 @@ bool tour(const std::filesystem::path& out, const char* state, const std::string
     zarn::MainWindow* window = program.window();
     window->move(0, 0);
     bool all = true;
+    zarn::System& system = program.system();
+    if (sim) {
+        // Something to watch: the pump follows a few displacement steps under pressure control,
+        // a transducer fault comes up and the data log runs.
+        for (double percent : {60.0, 30.0, 90.0, 50.0}) {
+            system.adjust.qcmd_change(percent);
+            settle(program, 200);
+        }
+        program.simulator()->set_fault("System pressure transducer fault", true);
+        system.log.start_log(dir / "pump run.csv");
+        settle(program, 100);
+    }
     for (int page = 0; page < window->tabs()->count(); ++page) {
         window->show_panel(page);
         settle(program, 20);
