@@ -1,7 +1,6 @@
 #include "runtime/clock.h"
 
 #include <algorithm>
-
 #include <chrono>
 #include <cstdio>
 #include <thread>
