@@ -73,6 +73,8 @@ public:
     void show_pump_mode_controls();
     void show_pump_mode();
     void update_text_list();
+    // The texts edited through the information page (the test records are not among them).
+    static bool listed_on_info_page(const Variable& v);
     // The ticks of the information page's texts that may be edited at the access level in force.
     void mark_editable_texts();
     // The quick-settings digital-ramp switch is on while variable 40 selects the digital ramp.

@@ -21,10 +21,6 @@ constexpr int kTextCapacity = 127;
 
 ControlRef text_list() { return ctrl(infoPanel, info::text_list); }
 
-bool listed_on_info_page(const Variable& v) {
-    return v.defined() && v.kind == kind_text && (v.number < kFirstRecordText || v.number > kLastRecordText);
-}
-
 int length_limit(const Variable& v) { return std::clamp(v.max_value, 0, kTextCapacity); }
 
 // A text the controller and the settings files can hold: printable characters
@@ -45,6 +41,10 @@ struct TextEdit {
 };
 
 }  // namespace
+
+bool SettingAdjustment::listed_on_info_page(const Variable& v) {
+    return v.defined() && v.kind == kind_text && (v.number < kFirstRecordText || v.number > kLastRecordText);
+}
 
 void SettingAdjustment::update_text_list() {
     std::vector<std::pair<int, std::string>> items;

@@ -1,5 +1,6 @@
 #include "gui/settings_row.h"
 
+#include "adjustment/setting_adjustment.h"
 #include "gui/control_registry.h"
 #include "runtime/text_format.h"
 #include "variables/scaling.h"
@@ -95,7 +96,8 @@ bool setting_editable(const Variable& v, const Access& access) {
     if (level <= 0) return false;
     switch (v.kind) {
         case kind_text:
-            return access.text_editable(v);
+            // Texts are edited through the information page's prompt, which keeps the test records out.
+            return access.text_editable(v) && SettingAdjustment::listed_on_info_page(v);
         case kind_unlisted:
         case kind_file_only:
             return level >= 5;

@@ -256,9 +256,10 @@ TEST_F(AllSettingsPageTest, CellsAreEditableWhereTheAccessLevelAllows) {
         bool editable;
     };
     const Case cases[] = {
-        {0, 141, false}, {0, 23, false}, {1, 141, true}, {1, 23, false}, {1, 18, false},
-        {2, 23, true},   {2, 136, true}, {2, 18, false}, {2, 70, false}, {5, 18, true},
-        {5, 70, true},   {1, 11, true},  {0, 11, false}, {2, 1, false},  {5, 1, true},
+        {0, 141, false}, {0, 23, false}, {1, 141, true}, {1, 23, false}, {1, 18, false}, {2, 23, true},
+        {2, 136, true},  {2, 18, false}, {2, 70, false}, {5, 18, true},  {5, 70, true},  {1, 11, true},
+        {0, 11, false},  {2, 1, false},  {5, 1, true},   {5, 12, false},  // a test record: not edited from
+                                                                          // the information page's prompt
     };
     for (const Case& c : cases) {
         set_access_level(c.level);
