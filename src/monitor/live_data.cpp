@@ -57,6 +57,7 @@ int LiveData::atod_data_read() {
                                      s_.clock.time_str().c_str(), s_.clock.date_str().c_str()));
     }
     ++data_reads;
+    s_.ui.set_value(ctrl(diagcomPanel, diagcom::reads), data_reads);
     s_.ui.set_value(ctrl(diagcomPanel, diagcom::data_errors), data_errors);
     s_.ui.set_value(ctrl(diagcomPanel, diagcom::error_percent), 100.0 * data_errors / data_reads);
 
