@@ -1,33 +1,22 @@
 // Processor use of the whole desktop program while it reads live data from
 // zarnsim on a pseudo-terminal paced at 38400 baud, with each monitoring page
 // in front in turn. Goal: under 15 % of one core while live.
-#include <sys/resource.h>
-
 #include <QApplication>
 #include <QTabWidget>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
 #include "gui/desktop_program.h"
 #include "gui/main_window.h"
+#include "process_time.h"
 #include "support/process.h"
 #include "support/test_support.h"
 
 namespace {
 
-double now() {
-    using namespace std::chrono;
-    return duration<double>(steady_clock::now().time_since_epoch()).count();
-}
-
-double cpu_seconds() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
+using zarn::bench::cpu_seconds;
+const auto now = zarn::bench::wall_seconds;
 
 }  // namespace
 

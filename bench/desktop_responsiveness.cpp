@@ -2,8 +2,6 @@
 // main window, what it costs while it waits for the person, and how soon a
 // click is handled while live data runs against the simulated controller
 // paced at 38400 baud. Each figure is printed beside its limit.
-#include <sys/resource.h>
-
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -17,9 +15,13 @@
 
 #include "gui/desktop_program.h"
 #include "gui/main_window.h"
+#include "process_time.h"
 #include "support/test_support.h"
 
 namespace {
+
+using zarn::bench::cpu_seconds;
+const auto now = zarn::bench::wall_seconds;
 
 using zarn::Clock;
 using zarn::DesktopProgram;
@@ -34,18 +36,6 @@ public:
     }
     double waited = 0.0;
 };
-
-double now() {
-    using namespace std::chrono;
-    return duration<double>(steady_clock::now().time_since_epoch()).count();
-}
-
-double cpu_seconds() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
 
 std::filesystem::path program_copy(const zarn::test::TempDir& dir) {
     const std::filesystem::path folder = dir / "program";
