@@ -147,6 +147,17 @@ void System::update_plot_on_off(int channel, int on) {
     for (auto& listener : plot_listeners) listener(channel);
 }
 
+void System::choose_plot_channel(int channel, int on) {
+    if (channel < 0 || channel >= kChannelCount) return;
+    update_plot_on_off(channel, on);
+    if (channel < static_cast<int>(options.showplot.size()))
+        options.showplot[channel] = channels.pump_data[channel].trace_on;
+}
+
+void System::save_plot_choices() {
+    if (!options.save_plot_inifile()) messages.show_timed_message(options.last_error(), 2);
+}
+
 void System::options_update_display() {
     ui.set_value(ctrl(mainPanel, mainp::access_ring), access.access_level);
     connection.check_ZARN_pump(true);

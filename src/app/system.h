@@ -45,6 +45,11 @@ public:
     void options_update_display();
     // A channel on or off the chart and the log; the suppressed load-sense channel stays off.
     void update_plot_on_off(int channel, int on);
+    // A person's choice of a channel for the chart and the log: applied, and
+    // kept as the loaded definition's plot selection.
+    void choose_plot_channel(int channel, int on);
+    // Writes the plot selection to the definition's plot file; tells the person when it cannot.
+    void save_plot_choices();
     // The chart, its switches and the log's channel list follow each channel put on or off.
     std::vector<std::function<void(int channel)>> plot_listeners;
 

@@ -13,12 +13,13 @@ namespace zarn {
 
 ControlRef BoundControls::take_ref() { return ControlRef{panel_, next_++}; }
 
-void BoundControls::bind(int number, ControlBinding::Slot slot, ControlRef ref, int position) {
+void BoundControls::bind(int number, ControlBinding::Slot slot, ControlRef ref, int position, int on_value) {
     ControlBinding b;
     b.number = number;
     b.slot = slot;
     b.control = ref;
     b.ring_position = position;
+    b.alt_on_value = on_value;
     s_.control_bindings.push_back(b);
     shown_.emplace_back(ref, number);
 }
@@ -83,13 +84,7 @@ QCheckBox* BoundControls::on_off(int number, int on_value, const QString& text, 
     auto* box = new QCheckBox(text, parent);
     box->setObjectName(QStringLiteral("var%1").arg(number));
     ui_.controls().add(ref, box);
-    ControlBinding b;
-    b.number = number;
-    b.slot = ControlBinding::alternative;
-    b.control = ref;
-    b.alt_on_value = on_value;
-    s_.control_bindings.push_back(b);
-    shown_.emplace_back(ref, number);
+    bind(number, ControlBinding::alternative, ref, 0, on_value);
     entries_.push_back(ref);
     QObject::connect(box, &QCheckBox::clicked, box,
                      [this, ref](bool checked) { s_.adjust.setting_adjustment(ref, checked ? 1 : 0); });

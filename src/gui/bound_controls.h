@@ -43,7 +43,7 @@ public:
 
 private:
     ControlRef take_ref();
-    void bind(int number, ControlBinding::Slot slot, ControlRef ref, int position = 0);
+    void bind(int number, ControlBinding::Slot slot, ControlRef ref, int position = 0, int on_value = 0);
 
     System& s_;
     QtUserInterface& ui_;

@@ -144,8 +144,6 @@ void DataPage::sync_switches() {
         QTableWidgetItem* item = table_->item(row, switch_column);
         item->setCheckState(ch.trace_on ? Qt::Checked : Qt::Unchecked);
         item->setIcon(swatch(ch.trace_color));
-        for (int column = name_column; column < kColumns; ++column)
-            table_->item(row, column)->setForeground(QColor(Qt::black));
         if (!table_->isRowHidden(row) && !ch.trace_on) every = false;
     }
     all_->setChecked(every);
@@ -157,10 +155,8 @@ void DataPage::switch_changed(int row, bool on) {
         sync_switches();
         return;
     }
-    s_.update_plot_on_off(row, on);
-    if (row < static_cast<int>(s_.options.showplot.size()))
-        s_.options.showplot[row] = s_.channels.pump_data[row].trace_on;
-    if (!s_.options.save_plot_inifile()) s_.messages.show_timed_message(s_.options.last_error(), 2);
+    s_.choose_plot_channel(row, on ? 1 : 0);
+    s_.save_plot_choices();
     sync_switches();
 }
 
@@ -168,11 +164,9 @@ void DataPage::all_traces(bool on) {
     if (s_.flags.trap_input) return;
     for (int row = 0; row < kChannelCount; ++row) {
         if (table_->isRowHidden(row)) continue;
-        s_.update_plot_on_off(row, on ? 1 : 0);
-        if (row < static_cast<int>(s_.options.showplot.size()))
-            s_.options.showplot[row] = s_.channels.pump_data[row].trace_on;
+        s_.choose_plot_channel(row, on ? 1 : 0);
     }
-    if (!s_.options.save_plot_inifile()) s_.messages.show_timed_message(s_.options.last_error(), 2);
+    s_.save_plot_choices();
     sync_switches();
 }
 

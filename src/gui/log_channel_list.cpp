@@ -55,10 +55,8 @@ void LogChannelList::ticked(QListWidgetItem* item) {
         sync();
         return;
     }
-    s_.update_plot_on_off(index, item->checkState() == Qt::Checked ? 1 : 0);
-    if (index < static_cast<int>(s_.options.showplot.size()))
-        s_.options.showplot[index] = s_.channels.pump_data[index].trace_on;
-    if (!s_.options.options_write_file()) s_.messages.show_timed_message(s_.options.last_error(), 2);
+    s_.choose_plot_channel(index, item->checkState() == Qt::Checked ? 1 : 0);
+    s_.save_plot_choices();
     sync();
 }
 
