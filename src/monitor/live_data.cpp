@@ -264,7 +264,6 @@ void LiveData::atod_data_update_numeric() {
     for (int i = 0; i < table.atod_data_points && i < kChannelCount; ++i)
         for (ControlRef c : table.pump_data[i].value_places)
             if (c.bound()) ui.set_value(c, table.pump_data[i].scaled_value[u]);
-    if (add_strip_points) add_strip_points(strip_percent_data);
 }
 
 int LiveData::live_pass() {
@@ -286,6 +285,8 @@ int LiveData::live_pass() {
     atod_data_process();
     s_.status.atod_data_process_status_codes(connection.connection_status, s_.link.comport);
     atod_data_update_numeric();
+    // Only a pass read from the controller moves the chart on; a refresh of the numbers does not.
+    if (add_strip_points) add_strip_points(strip_percent_data);
     if (vbias_step) vbias_step();
     s_.ui.process_events();
     return 1;
