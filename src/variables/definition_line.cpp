@@ -23,4 +23,14 @@ std::optional<ScaleLine> parse_scale_line(std::string_view line) {
     return s;
 }
 
+const char* definition_line_problem(const DefinitionLine& d) {
+    if (d.min_value > d.max_value) return "min_value above max_value";
+    return nullptr;
+}
+
+const char* scale_line_problem(const ScaleLine& s) {
+    if (s.precision < 0 || s.precision > kMaxPrecision) return "precision outside 0 to 6";
+    return nullptr;
+}
+
 }  // namespace zarn

@@ -43,4 +43,14 @@ std::optional<DefinitionLine> parse_definition_line(std::string_view line);
 // Nothing unless exactly its 14 fields convert.
 std::optional<ScaleLine> parse_scale_line(std::string_view line);
 
+// The greatest number of decimals a scaled value is shown with.
+inline constexpr int kMaxPrecision = 6;
+
+// Why a definition line that converted cannot be used (its min_value above its
+// max_value), or nullptr when it can.
+const char* definition_line_problem(const DefinitionLine& d);
+// Why a scale line that converted cannot be used (a precision outside 0 to 6),
+// or nullptr when it can.
+const char* scale_line_problem(const ScaleLine& s);
+
 }  // namespace zarn

@@ -118,6 +118,12 @@ void VariableTable::apply_definition_lines(const std::vector<std::string>& lines
             fail(i, "variable number out of range");
             continue;
         }
+        if (const char* problem = definition_line_problem(*d)) {
+            fail(i, problem);
+            // Its scale line goes with it rather than being read as a definition of its own.
+            if (d->has_scale_line() && i + 1 < lines.size() && parse_scale_line(lines[i + 1])) ++i;
+            continue;
+        }
         Variable& v = variable_[d->number];
         v.name = cut(d->name, kMaxName);
         v.short_name = cut(d->short_name, kMaxShortName);
@@ -138,6 +144,12 @@ void VariableTable::apply_definition_lines(const std::vector<std::string>& lines
         std::optional<ScaleLine> scale = parse_scale_line(lines[i]);
         if (!scale) {
             fail(i, "not a scale line");
+            continue;
+        }
+        if (const char* problem = scale_line_problem(*scale)) {
+            // The scale is not taken; the variable is shown as its raw count.
+            fail(i, problem);
+            v.scale_type = 0;
             continue;
         }
         for (int k = 0; k < 2; ++k) {

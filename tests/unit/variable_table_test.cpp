@@ -97,6 +97,31 @@ TEST_F(VariableTableTest, EqualScaleCountsAreReportedAndTheVariableShowsItsRawVa
     EXPECT_NE(vars.load_errors()[0].find("line 2: scale counts are equal"), std::string::npos);
 }
 
+TEST_F(VariableTableTest, APrecisionOutside0To6OrMinAboveMaxIsAnErrorLine) {
+    vars.canvars_filename = fixture_dir() / "canvars_bad_ranges.csv";
+    vars.init_variables();
+    const std::vector<std::string> expected = {
+        "line 3: min_value above max_value: 21,Pump size,size,2,0,140,18,75,0,0,0",
+        "line 4: min_value above max_value: 41,Displacement command,disp_cmd,5,0,4000,100,2050,0,1,1",
+        "line 7: precision outside 0 to 6: %,%,7,0,100,0,100,100,4000,0,0,0,0,0",
+        "line 9: precision outside 0 to 6: %,%,-1,0,100,0,100,100,4000,0,0,0,0,0",
+    };
+    EXPECT_EQ(vars.load_errors(), expected);
+    EXPECT_TRUE(error_shown());
+    // A definition with min above max is not taken, nor is its scale line read as a definition.
+    EXPECT_FALSE(vars.find(21)->defined());
+    EXPECT_FALSE(vars.find(41)->defined());
+    // A scale with a bad precision is not taken: the variable shows its raw count.
+    EXPECT_EQ(vars.find(63)->name, "Displacement");
+    EXPECT_EQ(vars.find(63)->scale_type, 0);
+    EXPECT_EQ(vars.find(64)->scale_type, 0);
+    EXPECT_EQ(vars.find(65)->scale_type, 1);
+    EXPECT_EQ(vars.find(65)->precision, 6);
+    EXPECT_EQ(vars.find(66)->max_value, 5);
+    EXPECT_EQ(vars.find(20)->name, "Control mode");
+    EXPECT_EQ(defined_count(), 5);
+}
+
 TEST_F(VariableTableTest, UnlistedVariablesStayOutOfTheSelectorLists) {
     load({"70,Store settings,store,1,0,0,1,0,0,0,0", "20,Control mode,mode,2,0,1,48,1,0,0,0"});
     const std::vector<std::pair<int, std::string>> expected = {{20, "20-Control mode"}};
