@@ -39,7 +39,11 @@ struct SimCounters {
     long bytes_received = 0;
     // Bytes the host has taken off the line (read or flushed).
     long bytes_sent = 0;
+    // Replies the faults (SimFaults) lost, withheld while silent, garbled and cut short.
     int replies_dropped = 0;
+    int replies_silenced = 0;
+    int replies_garbled = 0;
+    int replies_cut = 0;
     int nonvolatile_stores = 0;
     // Last value written by a write frame, per variable number.
     std::map<int, int> last_written;

@@ -184,7 +184,7 @@ void Simulator::answer(const Frame& frame, double arrived) {
     Reply reply;
     for (const auto& handler : handlers_)
         if (handler->handle(frame, arrived, reply)) break;
-    if (fault_injector_.hang_up_on_frame()) {
+    if (fault_injector_.frame_received()) {
         hung_up_ = true;
         wire_.clear_outgoing();
         return;
@@ -194,12 +194,13 @@ void Simulator::answer(const Frame& frame, double arrived) {
 
 void Simulator::reply_with(Reply reply, double arrived) {
     if (reply.empty()) return;
-    double delay = 0.0;
-    if (!fault_injector_.shape_reply(reply, delay)) {
-        ++counters_.replies_dropped;
-        return;
-    }
-    wire_.send(reply, arrived + config_.latency + delay);
+    const FaultInjector::Shaped shaped = fault_injector_.shape_reply(reply);
+    if (shaped.silenced) ++counters_.replies_silenced;
+    if (shaped.lost) ++counters_.replies_dropped;
+    if (shaped.garbled) ++counters_.replies_garbled;
+    if (shaped.cut) ++counters_.replies_cut;
+    if (!shaped.sent()) return;
+    wire_.send(reply, arrived + config_.latency + shaped.delay);
 }
 
 void Simulator::await_handshake(double now) {
