@@ -15,6 +15,16 @@ bool parse_number(const std::string& text, T& out) {
     return error == std::errc() && stop == end;
 }
 
+// A byte mask, decimal or hexadecimal after 0x.
+bool parse_mask(const std::string& text, int& out) {
+    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+        const char* end = text.data() + text.size();
+        auto [stop, error] = std::from_chars(text.data() + 2, end, out, 16);
+        return error == std::errc() && stop == end;
+    }
+    return parse_number(text, out);
+}
+
 }  // namespace
 
 std::string zarnsim_usage() {
@@ -28,11 +38,6 @@ std::string zarnsim_usage() {
            "  --standard              an older standard OLVE controller (standard-protocol text reads only)\n"
            "  --power-up-text TEXT    line sent when the host first opens the line and at each restart\n"
            "  --latency S             seconds before each reply starts\n"
-           "  --delay S               seconds added before every reply\n"
-           "  --drop-every N          lose every N-th reply\n"
-           "  --drop-probability P    lose each reply with probability P\n"
-           "  --seed N                seed of the lost replies\n"
-           "  --hang-up-after N       hang up on the N-th frame and exit\n"
            "  --load BAR              the pump's load: its pressure at full displacement (default 150)\n"
            "  --fault NAME            switch on the status code of that name in canstatus.csv (repeatable)\n"
            "  --boot-handshake        start in the loader: send W every 0.1 s until a Z comes\n"
@@ -41,6 +46,21 @@ std::string zarnsim_usage() {
            "  --erase-seconds S       seconds the loader erases before it takes records (default 0)\n"
            "  --reset-seconds S       seconds from the end record until the application answers (default 5)\n"
            "  --help                  this text\n"
+           "Faults of the line. A reply is the controller's answer to one frame or loader record;\n"
+           "frames that get no answer count for nothing. Every N-th counts all replies from the start,\n"
+           "whatever the faults do to them; 0 switches a fault off.\n"
+           "  --delay S               seconds added before every reply (e.g. 0.3; may be more than the\n"
+           "                          host's time-out: the reply then comes after the host gave up)\n"
+           "  --drop-every N          lose every N-th reply\n"
+           "  --drop-probability P    lose each reply with probability P\n"
+           "  --seed N                seed of the lost replies\n"
+           "  --garble-every N        flip the bits of the garble mask in each byte of every N-th reply\n"
+           "  --garble-mask M         the garble mask, 1 to 255, decimal or 0x hex (default 0x01)\n"
+           "  --short-every N         cut every N-th reply to its first K bytes\n"
+           "  --short-bytes K         the K of --short-every, 0 or more (default 2)\n"
+           "  --silent-after N        fall silent on the N-th frame: it and all after it are received\n"
+           "                          but never answered, and the line stays open\n"
+           "  --hang-up-after N       hang up on the N-th frame and exit\n"
            "Signal SIGUSR1 restarts the controller: unstored settings are lost and the power-up line is "
            "sent.\n";
 }
@@ -138,6 +158,23 @@ bool parse_zarnsim_options(const std::vector<std::string>& args, const std::file
             ok = take_number(options.config.boot_erase_seconds) && options.config.boot_erase_seconds >= 0.0;
         } else if (name == "--reset-seconds") {
             ok = take_number(options.config.boot_reset_seconds) && options.config.boot_reset_seconds >= 0.0;
+        } else if (name == "--garble-every") {
+            ok = take_number(options.faults.garble_every) && options.faults.garble_every >= 0;
+        } else if (name == "--garble-mask") {
+            int mask = 0;
+            ok = take_value(text);
+            if (ok && !parse_mask(text, mask)) {
+                error = "zarnsim: " + name + ": not a number: " + text;
+                ok = false;
+            }
+            ok = ok && mask >= 1 && mask <= 0xFF;
+            if (ok) options.faults.garble_mask = static_cast<std::uint8_t>(mask);
+        } else if (name == "--short-every") {
+            ok = take_number(options.faults.short_every) && options.faults.short_every >= 0;
+        } else if (name == "--short-bytes") {
+            ok = take_number(options.faults.short_bytes) && options.faults.short_bytes >= 0;
+        } else if (name == "--silent-after") {
+            ok = take_number(options.faults.silent_after) && options.faults.silent_after >= 0;
         } else if (name == "--hang-up-after") {
             ok = take_number(options.faults.hang_up_after) && options.faults.hang_up_after >= 0;
         } else {

@@ -61,6 +61,27 @@ TEST(SimulatorOptions, BadValuesAreRefusedWithTheOptionNamed) {
         {{"--refuse-record"}, "zarnsim: --refuse-record needs a value"},
         {{"--reset-seconds", "-1"}, "zarnsim: --reset-seconds: value out of range"},
         {{"--erase-seconds", "soon"}, "zarnsim: --erase-seconds: not a number: soon"},
+        {{"--delay", "-0.1"}, "zarnsim: --delay: value out of range"},
+        {{"--delay", ".3s"}, "zarnsim: --delay: not a number: .3s"},
+        {{"--short-every", "-1"}, "zarnsim: --short-every: value out of range"},
+        {{"--short-every", "2.5"}, "zarnsim: --short-every: not a number: 2.5"},
+        {{"--short-every"}, "zarnsim: --short-every needs a value"},
+        {{"--short-bytes", "-1"}, "zarnsim: --short-bytes: value out of range"},
+        {{"--short-bytes=two"}, "zarnsim: --short-bytes: not a number: two"},
+        {{"--garble-every", "-3"}, "zarnsim: --garble-every: value out of range"},
+        {{"--garble-every", "x"}, "zarnsim: --garble-every: not a number: x"},
+        {{"--garble-mask", "0"}, "zarnsim: --garble-mask: value out of range"},
+        {{"--garble-mask", "0x00"}, "zarnsim: --garble-mask: value out of range"},
+        {{"--garble-mask", "256"}, "zarnsim: --garble-mask: value out of range"},
+        {{"--garble-mask", "0x100"}, "zarnsim: --garble-mask: value out of range"},
+        {{"--garble-mask", "-1"}, "zarnsim: --garble-mask: value out of range"},
+        {{"--garble-mask", "0x"}, "zarnsim: --garble-mask: not a number: 0x"},
+        {{"--garble-mask", "0xG1"}, "zarnsim: --garble-mask: not a number: 0xG1"},
+        {{"--garble-mask", "ff"}, "zarnsim: --garble-mask: not a number: ff"},
+        {{"--garble-mask"}, "zarnsim: --garble-mask needs a value"},
+        {{"--silent-after", "-1"}, "zarnsim: --silent-after: value out of range"},
+        {{"--silent-after", "soon"}, "zarnsim: --silent-after: not a number: soon"},
+        {{"--silent-after"}, "zarnsim: --silent-after needs a value"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.error);
@@ -123,6 +144,68 @@ TEST(SimulatorOptions, LoaderOptionsSetTheHandshakeTimesAndFaults) {
         EXPECT_EQ(options.config.boot_erase_seconds, c.erase_seconds);
         EXPECT_EQ(options.config.boot_reset_seconds, c.reset_seconds);
     }
+}
+
+TEST(SimulatorOptions, LineFaultOptionsSetTheFaults) {
+    struct Case {
+        std::vector<std::string> args;
+        double delay;
+        int short_every;
+        int short_bytes;
+        int garble_every;
+        int garble_mask;
+        int silent_after;
+    } cases[] = {
+        {{}, 0.0, 0, 2, 0, 0x01, 0},
+        {{"--delay", "0.3"}, 0.3, 0, 2, 0, 0x01, 0},
+        {{"--delay=2.5"}, 2.5, 0, 2, 0, 0x01, 0},
+        {{"--delay", "1"}, 1.0, 0, 2, 0, 0x01, 0},
+        {{"--short-every", "3"}, 0.0, 3, 2, 0, 0x01, 0},
+        {{"--short-every=1", "--short-bytes", "0"}, 0.0, 1, 0, 0, 0x01, 0},
+        {{"--short-bytes=5"}, 0.0, 0, 5, 0, 0x01, 0},
+        {{"--garble-every", "4"}, 0.0, 0, 2, 4, 0x01, 0},
+        {{"--garble-every=2", "--garble-mask", "0x80"}, 0.0, 0, 2, 2, 0x80, 0},
+        {{"--garble-mask=0XfF"}, 0.0, 0, 2, 0, 0xFF, 0},
+        {{"--garble-mask", "64"}, 0.0, 0, 2, 0, 64, 0},
+        {{"--garble-mask", "0x1"}, 0.0, 0, 2, 0, 0x01, 0},
+        {{"--silent-after", "5"}, 0.0, 0, 2, 0, 0x01, 5},
+        {{"--silent-after=0"}, 0.0, 0, 2, 0, 0x01, 0},
+        {{"--silent-after", "2", "--delay", "0.05", "--short-every", "2", "--short-bytes", "1",
+          "--garble-every", "3", "--garble-mask", "0x10"},
+         0.05,
+         2,
+         1,
+         3,
+         0x10,
+         2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        ZarnsimOptions options;
+        std::string error;
+        ASSERT_TRUE(sim::parse_zarnsim_options(c.args, "/opt/zarn", options, error)) << error;
+        const sim::SimFaults& f = options.faults;
+        EXPECT_EQ(f.delay, c.delay);
+        EXPECT_EQ(f.short_every, c.short_every);
+        EXPECT_EQ(f.short_bytes, c.short_bytes);
+        EXPECT_EQ(f.garble_every, c.garble_every);
+        EXPECT_EQ(f.garble_mask, c.garble_mask);
+        EXPECT_EQ(f.silent_after, c.silent_after);
+        // The options set no fault of the other kinds.
+        EXPECT_EQ(f.short_next, 0);
+        EXPECT_EQ(f.garble_next, 0);
+        EXPECT_FALSE(f.garble_all);
+        EXPECT_FALSE(f.silent);
+        EXPECT_EQ(f.hang_up_after, 0);
+    }
+}
+
+TEST(SimulatorOptions, TheUsageNamesEveryLineFault) {
+    const std::string usage = sim::zarnsim_usage();
+    for (const char* option :
+         {"--delay S", "--drop-every N", "--drop-probability P", "--garble-every N", "--garble-mask M",
+          "--short-every N", "--short-bytes K", "--silent-after N", "--hang-up-after N"})
+        EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
 
 }  // namespace
