@@ -44,6 +44,8 @@ void SettingAdjustment::follow_pressure_range() {
 
     const double range = engineering_value(kPressureRange);
     for (const Kept& k : kept) {
+        // A pressure the controller was not heard to hold is not rewritten from a guess.
+        if (!s_.vars.find(k.number)->from_controller) continue;
         double target = k.engineering;
         if (k.number == kMaxPressure && target > range + kSameEngineering) target = range;
         s_.tx.set_variable_int_xctrl(k.number, raw_keeping_engineering(k.number, target), ControlRef{});

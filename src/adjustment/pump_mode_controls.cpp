@@ -69,7 +69,10 @@ void SettingAdjustment::show_pump_mode_controls() {
 
 void SettingAdjustment::show_pump_mode() {
     const int mode = s_.vars.pump_control_mode();
-    if (mode < 0 || mode > kLargestMode) {
+    // Only a mode the controller was heard to hold is corrected: a reply that did not come whole
+    // leaves the record as it was, and nothing is written from it.
+    const bool read_from_controller = s_.vars.find(kControlMode)->from_controller;
+    if (read_from_controller && (mode < 0 || mode > kLargestMode)) {
         s_.msg.show_timed_message(
             strformat("Control mode %d is not valid\nControl mode set to %d", mode, kFallbackMode),
             kMessageSeconds);

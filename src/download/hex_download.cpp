@@ -5,6 +5,7 @@
 #include "runtime/text_format.h"
 #include "settings/writable_folder.h"
 #include "ui/panels.h"
+#include "ui/text_utils.h"
 
 namespace zarn {
 
@@ -116,9 +117,7 @@ void HexDownload::download_click(bool from_engineer_panel, bool from_production_
     download_devpanel = from_engineer_panel ? 1 : 0;
     s_.settings.pt_restore_hexfilesent = from_production_test ? 1 : 0;
     show(download::file_name, preset_hex_filename.string());
-    std::string version = s_.vars.find(2)->text;
-    while (!version.empty() && (version.back() == '\r' || version.back() == '\n')) version.pop_back();
-    show(download::version_line, "Controller version: " + version);
+    show(download::version_line, "Controller version: " + without_line_end(s_.vars.find(2)->text));
     hex_filename = preset_hex_filename;
     if (select_hexfile(preset_hex_filename))
         show(download::instruction,

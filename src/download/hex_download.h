@@ -43,7 +43,10 @@ public:
     // How a transfer ended.
     enum class Outcome { completed, terminated, link_lost };
     // How the last download ended, for the command-line tool.
-    enum class Result { none, completed, abandoned, terminated, link_lost };
+    // completed: the image is in and the controller answers with its settings restored (where
+    // they were saved); not_restored: the image is in but the settings are not all back;
+    // not_back: the controller did not answer after the image was sent.
+    enum class Result { none, completed, abandoned, terminated, link_lost, not_back, not_restored };
     Result result = Result::none;
 
     int is_hex_file(const std::filesystem::path& path);
@@ -116,6 +119,10 @@ private:
     // A question the person answers, or the unattended answer.
     bool ask(const std::string& title, const std::string& text, bool unattended_answer);
     void abandon();
+    // After the reset: false (with not_back) when the controller did not answer.
+    bool controller_came_back();
+    void not_back();
+    void restore_after_restart();
     void show_download_complete();
     void reconnect_after_reset();
 

@@ -1,6 +1,7 @@
 // The transfer of the records and the download around it: starting the
 // loader, the erase wait, the reset wait, reconnection and the settings restore.
 #include <numeric>
+#include <system_error>
 
 #include "download/hex_download.h"
 #include "link/byte_text.h"
@@ -11,6 +12,8 @@
 namespace zarn {
 
 namespace {
+
+constexpr int kSerialNumber = 1;
 
 bool contains_ul(const std::string& text, const char* part) { return strfind_ul(text, part); }
 
@@ -287,7 +290,13 @@ void HexDownload::transfer_canbus_hexfile(int handshake) {
                   "settings",
                   true)
             : true;
-    if (save_restore) s_.settings.save_pump_settings_tempdownload();
+    if (save_restore && !s_.settings.save_pump_settings_tempdownload()) {
+        s_.ui.message_box("DOWNLOAD NOT STARTED",
+                          "The controller's settings could not be saved before the download, so they "
+                          "could not be restored after it.\nThe download was not started; the controller "
+                          "is unchanged.");
+        return abandon();
+    }
     s_.msg.show_progress_popup("Sending command to start download", 0);
 
     if (handshake == 0) {
@@ -374,18 +383,43 @@ void HexDownload::transfer_canbus_hexfile(int handshake) {
         s_.clock.delay(1);
     }
     reconnect_after_reset();
+    if (!controller_came_back()) return;
 
     if (save_restore) {
-        s_.settings.restore_pump_settings_tempdownload();
+        const bool restored = s_.settings.restore_pump_settings_tempdownload();
         s_.tuning.set_default_8_13();
-        if (s_.link.send_ack()) {
-            s_.connection.connection_status = connected;
-            s_.tx.save_to_novram();
-            s_.msg.show_timed_message("Download process complete", 4);
+        if (!s_.link.send_ack()) {
+            not_back();
+            return;
+        }
+        s_.connection.connection_status = connected;
+        s_.tx.save_to_novram();
+        if (!restored) {
+            result = Result::not_restored;
+            s_.ui.message_box("DOWNLOAD",
+                              "The new software is in the controller, but its settings were not all "
+                              "restored.\nThe settings saved before the download are in\n" +
+                                  s_.settings.temp_settings_filename.string() +
+                                  "\nSend that file to the controller again.");
         } else {
-            s_.msg.show_timed_message("Download process complete\nPump was not found", 4);
+            s_.msg.show_timed_message("Download process complete", 4);
         }
     }
+    reset_download_controls();
+}
+
+bool HexDownload::controller_came_back() {
+    if (s_.connection.connection_status == connected && s_.link.comport > 0) return true;
+    not_back();
+    return false;
+}
+
+void HexDownload::not_back() {
+    result = Result::not_back;
+    s_.msg.hide_progress_popup();
+    s_.ui.message_box("DOWNLOAD NOT COMPLETE",
+                      "The controller did not answer after the download.\nIt may still be in its loader: "
+                      "restart the download to finish it.");
     reset_download_controls();
 }
 
@@ -425,6 +459,45 @@ void HexDownload::transfer_hexfile_cubeready() {
             strformat("Download hex file Completed\nWaiting %d seconds for controller reset", i), 1);
     reset_download_controls();
     reconnect_after_reset();
+    if (controller_came_back()) restore_after_restart();
+}
+
+// The settings saved when the interrupted download began go back, but only to the controller
+// they were read from: the serial numbers must match.
+void HexDownload::restore_after_restart() {
+    const std::filesystem::path& saved = s_.settings.temp_settings_filename;
+    std::error_code ec;
+    if (!std::filesystem::exists(saved, ec)) {
+        s_.ui.message_box("DOWNLOAD",
+                          "No settings were saved before the interrupted download.\n"
+                          "The controller keeps the settings it has now.");
+        return;
+    }
+    std::string saved_serial;
+    s_.settings.get_parameter_from_file(saved, kSerialNumber, saved_serial);
+    const Variable& serial = *s_.vars.find(kSerialNumber);
+    const std::string serial_now = without_line_end(serial.text);
+    if (!serial.from_controller || saved_serial.empty() || saved_serial != serial_now) {
+        result = Result::not_restored;
+        s_.ui.message_box("DOWNLOAD", "The settings saved before the download (" + saved.string() +
+                                          ") belong to controller \"" + saved_serial +
+                                          "\"; this controller is \"" +
+                                          (serial.from_controller ? serial_now : std::string("unknown")) +
+                                          "\".\nThey were not restored.");
+        return;
+    }
+    const bool restored = s_.settings.restore_pump_settings_tempdownload();
+    s_.tuning.set_default_8_13();
+    s_.tx.save_to_novram();
+    if (!restored) {
+        result = Result::not_restored;
+        s_.ui.message_box("DOWNLOAD",
+                          "The settings saved before the download were not all restored.\n"
+                          "Send " +
+                              saved.string() + " to the controller again.");
+        return;
+    }
+    s_.ui.message_box("DOWNLOAD", "The settings saved before the download were restored and stored.");
 }
 
 }  // namespace zarn

@@ -243,7 +243,8 @@ void Connection::disconnect_from_pump() {
 void Connection::check_ZARN_pump(bool skip_range) {
     const int was_zarn = ZARN_pump;
     if (s_.link.comport != 0) {
-        s_.tx.read_pump_variable(kModel);
+        // Without a whole reply the controller is taken to be what it was taken for before.
+        if (s_.tx.read_pump_variable(kModel) != 1) return;
         if (!skip_range) s_.tx.read_pump_variable(kPressureRange);
     }
     const int model = s_.vars.find(kModel)->value;

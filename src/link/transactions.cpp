@@ -15,7 +15,19 @@ constexpr double kBulkReadGap = 0.02;
 constexpr int kVersionVariable = 2;
 constexpr int kStoreVariable = 70;
 
+constexpr double kSlowReplyWait = 1.0;
+
 bool is_slow_reply(int number) { return number >= 311 && number <= 314; }
+
+// A numeric reply is whole when all four bytes came and it opens and closes like a data frame.
+bool whole_number_reply(const IntBuffer& reply, int received) {
+    return received == 4 && reply[0] == kFrameData && reply[3] == kFrameData;
+}
+
+// A text reply is whole when it ended with CR and the one byte after it.
+bool whole_text_reply(const IntBuffer& reply, int received) {
+    return received >= 2 && reply[received - 2] == '\r';
+}
 }  // namespace
 
 Transactions::Transactions(SerialLink& link, VariableTable& variables, UserInterface& ui, Clock& clock,
@@ -33,6 +45,7 @@ void Transactions::history_append(const std::string& line) {
 void Transactions::send_read_command(int number) {
     if (!port_is_open()) return;
     link_.comwritebuf(read_frame(number));
+    last_request_at_ = clock_.timer() + (is_slow_reply(number) ? kSlowReplyWait : 0.0);
     clock_.delay(kAfterAddressFrame);
 }
 
@@ -49,7 +62,10 @@ void Transactions::send_command_value(int number, int value) {
         clock_.delay(kAfterValueFrame);
     }
     send_write_command(number);
-    if (Variable* v = vars_.find(number)) v->value = value;
+    if (Variable* v = vars_.find(number)) {
+        v->value = value;
+        if (port_is_open()) v->from_controller = true;
+    }
 }
 
 void Transactions::send_command_data(int number, int value) {
@@ -82,6 +98,7 @@ void Transactions::set_variable_string(int number, const std::string& text) {
     if (!port_is_open()) return;
     send_data_string(text);
     send_write_command(number);
+    v->from_controller = true;
     history_top(strformat("%s CMD:%d\nSENT:%s\n", clock_.get_time_now().c_str(), number, text.c_str()));
 }
 
@@ -93,6 +110,7 @@ void Transactions::set_variable_int_xctrl(int number, int value, ControlRef sour
     if (source.bound()) ui_.set_value(source, value);
     if (!port_is_open()) return;
     send_command_data(number, value);
+    v->from_controller = true;
     if (v->readback_control.bound()) {
         clock_.delay(link_.settings.readback_delay);
         int readback = 0;
@@ -107,7 +125,10 @@ int Transactions::set_variable_int(int number, int value) {
     if (!v) return 0;
     v->value = value;
     if (update_variable_controls) update_variable_controls(number, ControlRef{});
-    if (port_is_open()) send_command_data(number, value);
+    if (port_is_open()) {
+        send_command_data(number, value);
+        v->from_controller = true;
+    }
     return 0;
 }
 
@@ -133,38 +154,81 @@ void Transactions::update_panel_variables() {
     msg_.final_progress_popup("Updating controls", 1);
 }
 
+template <class Attempt>
+bool Transactions::with_one_retry(Attempt attempt) {
+    if (attempt()) return true;
+    bring_line_in_step();
+    if (attempt()) return true;
+    // The retry's own reply may still be on its way.
+    bring_line_in_step();
+    ++read_failures;
+    return false;
+}
+
+void Transactions::bring_line_in_step() {
+    // A line that never falls quiet (a chattering cable) is given up on after this many bytes.
+    constexpr int kMostDiscarded = 4096;
+    const double in_step_at = last_request_at_ + kLongestReply;
+    for (int discarded = 0; port_is_open() && discarded < kMostDiscarded;) {
+        const int byte = link_.com_rd_byte();
+        if (byte >= 0) {
+            ++discarded;
+            continue;
+        }
+        if (byte != kSerialTimeout || clock_.timer() >= in_step_at) return;
+    }
+}
+
+bool Transactions::read_number(int number, int& value) {
+    return with_one_retry([&] {
+        if (number == 124) clock_.delay(0.01);
+        send_read_command(number);
+        if (is_slow_reply(number)) clock_.delay(kSlowReplyWait);
+        IntBuffer reply;
+        const int n = link_.comread(4, reply);
+        if (number == 33) clock_.delay(0.01);
+        if (!whole_number_reply(reply, n)) return false;
+        value = reply[1] * 256 + reply[2];
+        return true;
+    });
+}
+
+bool Transactions::read_text(int number, std::string& text) {
+    return with_one_retry([&] {
+        send_read_command(number);
+        IntBuffer reply;
+        const int n = link_.comread(0, reply);
+        text = copy_intbuf_charbuf(reply);
+        return whole_text_reply(reply, n);
+    });
+}
+
 int Transactions::read_pump_variable(int number) {
     Variable* v = vars_.find(number);
-    if (!v) return 0;
-    send_read_command(number);
-    IntBuffer reply;
+    if (!v || !port_is_open()) return 0;
     if (v->kind != kind_text) {
-        int n = link_.comread(4, reply);
-        if (number == 33) clock_.delay(0.01);
-        v->value = n == 4 ? reply[1] * 256 + reply[2] : 0;
-        return n;
+        int value = 0;
+        v->from_controller = read_number(number, value);
+        if (v->from_controller) v->value = value;
+        return v->from_controller ? 1 : 0;
     }
-    v->text.clear();
-    int n = link_.comread(0, reply);
-    std::string text = copy_intbuf_charbuf(reply);
-    if (!text.empty()) v->text = text;
+    std::string text;
+    v->from_controller = read_text(number, text);
+    if (!v->from_controller) {
+        last_var_string.clear();
+        return 0;
+    }
+    v->text = text;
     last_var_string = text;
-    return n;
+    return 1;
 }
 
 int Transactions::read_pump_setting(int number, int& value) {
-    if (number == 124) clock_.delay(0.01);
     value = 0;
     if (!port_is_open()) return 0;
-    send_read_command(number);
-    if (is_slow_reply(number)) clock_.delay(1.0);
-    IntBuffer reply;
-    int n = link_.comread(4, reply);
-    if (n == 0) return -1;
-    // A short reply counts its missing bytes as 0.
-    const int hi = n > 1 ? reply[1] : 0;
-    const int lo = n > 2 ? reply[2] : 0;
-    value = hi * 256 + lo;
+    int read = 0;
+    if (!read_number(number, read)) return -1;
+    value = read;
     return value;
 }
 
@@ -178,8 +242,8 @@ void Transactions::show_version() {
 int Transactions::read_pump_version() {
     int result = 0;
     if (port_is_open()) {
-        read_pump_variable(kVersionVariable);
-        result = vars_.find(kVersionVariable)->text.size() >= 2 ? 1 : 0;
+        const bool whole = read_pump_variable(kVersionVariable) == 1;
+        result = whole && vars_.find(kVersionVariable)->text.size() >= 2 ? 1 : 0;
     } else {
         vars_.find(kVersionVariable)->text.clear();
     }
@@ -203,7 +267,8 @@ void Transactions::save_to_novram() {
 }
 
 int Transactions::read_pump_variables(int all) {
-    if (!port_is_open()) return 0;
+    if (!port_is_open()) return kNoPort;
+    unread.clear();
     msg_.show_prog_warning = all;
     msg_.show_progress_popup("Reading controller settings...", 1);
     read_pump_version();
@@ -214,25 +279,31 @@ int Transactions::read_pump_variables(int all) {
     }
     const int total = static_cast<int>(list.size()) + 5;
 
+    // False once the link is lost: the port went away, or the controller stopped answering.
     auto read_one = [&](int n) {
-        read_pump_variable(n);
+        const bool whole = read_pump_variable(n) == 1;
         const Variable& v = *vars_.find(n);
-        history_append(v.kind == kind_text ? "VAR " + std::to_string(n) + "=" + v.text
-                                           : strformat("VAR %d=%d", n, v.value));
+        if (!whole)
+            history_append(strformat("VAR %d NOT READ", n));
+        else
+            history_append(v.kind == kind_text ? "VAR " + std::to_string(n) + "=" + v.text
+                                               : strformat("VAR %d=%d", n, v.value));
         clock_.delay(kBulkReadGap);
+        if (link_.port_gone()) return false;
+        if (whole) return true;
+        unread.push_back(n);
+        return controller_answers();
     };
-    auto lost = [&] {
-        if (!link_.port_gone()) return false;
+    auto give_up = [&] {
         msg_.show_prog_warning = 0;
         msg_.hide_progress_popup();
-        return true;
+        return kLinkLost;
     };
 
     if (all) {
         int shown = 0;
         for (size_t i = 0; i < list.size(); ++i) {
-            read_one(list[i]);
-            if (lost()) return -1;
+            if (!read_one(list[i])) return give_up();
             int percent = return_percent(static_cast<int>(i) + 1, total);
             if (percent != shown) {
                 shown = percent;
@@ -243,8 +314,7 @@ int Transactions::read_pump_variables(int all) {
     } else {
         const std::pair<int, int> few[] = {{20, 20}, {21, 40}, {27, 60}, {28, 80}, {29, 90}, {40, 95}};
         for (auto [n, percent] : few) {
-            read_one(n);
-            if (lost()) return -1;
+            if (!read_one(n)) return give_up();
             msg_.update_progress_popup("", percent);
             ui_.process_events();
         }
@@ -260,12 +330,39 @@ int Transactions::read_pump_variables(int all) {
     clock_.delay(0.2);
     clock_.delay(0.2);
     msg_.show_prog_warning = 0;
-    if (lost()) return -1;
+    if (link_.port_gone()) return give_up();
+    if (!unread.empty()) {
+        msg_.hide_progress_popup();
+        ui_.message_box("COMMUNICATION ERROR",
+                        "These settings could not be read from the controller:\n" +
+                            describe_settings(unread) +
+                            "They keep the values shown before; nothing was decided or written from them.");
+        return kReadIncomplete;
+    }
     if (all)
         msg_.final_progress_popup("Reading controller settings...Complete", 1);
     else
         msg_.hide_progress_popup();
-    return 1;
+    return kReadComplete;
+}
+
+bool Transactions::controller_answers() {
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (!port_is_open() || link_.port_gone()) return false;
+        last_request_at_ = clock_.timer();
+        if (link_.send_ack()) return true;
+        bring_line_in_step();
+    }
+    return false;
+}
+
+std::string Transactions::describe_settings(const std::vector<int>& numbers) const {
+    std::string text;
+    for (int n : numbers) {
+        const Variable* v = vars_.find(n);
+        text += std::to_string(n) + " " + (v ? v->name : std::string()) + "\n";
+    }
+    return text;
 }
 
 void Transactions::get_var41_value() {
@@ -273,15 +370,27 @@ void Transactions::get_var41_value() {
     ui_.set_range(v41.main_control, v41.min_value, v41.max_value, 0);
     for (ControlRef c : v41.value_controls)
         if (c.bound()) ui_.set_range(c, v41.min_value, v41.max_value, 0);
+    auto in_range = [](int value) { return value >= 100 && value <= 4000; };
     clock_.delay(0.1);
-    read_pump_variable(41);
-    int value = v41.value;
-    if (value < 100 || value > 4000) {
+    bool whole = read_pump_variable(41) == 1;
+    if (!whole || !in_range(v41.value)) {
+        const bool first_whole = whole;
         clock_.delay(0.1);
-        read_pump_variable(41);
-        value = v41.value;
-        if (value < 100 || value > 4000) send_command_value(41, vars_.find(27)->value == 0 ? 100 : 2050);
+        whole = read_pump_variable(41) == 1;
+        // The default is written only when two readings agree that the command lies outside its
+        // range, and the pump's direction that chooses it was read too.
+        const Variable& over_center = *vars_.find(27);
+        if (first_whole && whole && !in_range(v41.value) && over_center.from_controller) {
+            const int read = v41.value;
+            send_command_value(41, over_center.value == 0 ? 100 : 2050);
+            show_command_slider(read);
+            return;
+        }
     }
+    if (whole) show_command_slider(v41.value);
+}
+
+void Transactions::show_command_slider(int value) {
     const ControlRef slider = ctrl(devPanel, dev::command_slider);
     const int over_center = vars_.find(27)->value;
     if (over_center == 0) {

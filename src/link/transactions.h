@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "link/serial_link.h"
 #include "runtime/clock.h"
@@ -30,17 +31,38 @@ public:
     int set_variable_int(int number, int value);
     // Reads again every plain variable that has a main control on a panel.
     void update_panel_variables();
-    // Returns how many reply bytes came (0: the controller did not answer).
+    // Reads a variable into its record. A numeric reply counts only when all four bytes came
+    // with the data frame's marks; a text only when it ended with CR and one more byte. A reply
+    // that did not come whole is asked for once more, after the line has been brought back in
+    // step. 1 when the record now holds the controller's value; 0 when it did not come whole:
+    // the record keeps what it had, no longer marked as the controller's, and the failure is
+    // counted.
     int read_pump_variable(int number);
-    // The value read, or -1 when no byte at all came (value then 0); 0 without a port.
+    // The value read whole (then also in `value`), or -1 when it did not come whole (`value`
+    // 0, not to be used); 0 without a port.
     int read_pump_setting(int number, int& value);
     int read_pump_version();
     void read_pump_vital_settings() { read_pump_version(); }
     void save_to_novram();
-    // Reads every listed setting (all != 0) or the few that shape the
-    // displays. 1 when done, 0 with no port open, -1 when the port went away.
+
+    // Results of read_pump_variables.
+    static constexpr int kReadComplete = 1;
+    static constexpr int kNoPort = 0;
+    static constexpr int kLinkLost = -1;        // the port went away, or the controller stopped answering
+    static constexpr int kReadIncomplete = -2;  // `unread` names the settings that did not come whole
+    // Reads every listed setting (all != 0) or the few that shape the displays. Settings that
+    // did not come whole are named to the person and kept in `unread`.
     int read_pump_variables(int all);
     void get_var41_value();
+    // After a read failed twice: does the controller still answer the link check (an ACK, twice)?
+    bool controller_answers();
+    // "84 Pressure Limit" per line for the settings of `numbers`.
+    std::string describe_settings(const std::vector<int>& numbers) const;
+
+    // The settings the last bulk read could not read whole.
+    std::vector<int> unread;
+    // Reads that did not come whole even after their retry, since the program started.
+    long read_failures = 0;
 
     std::string last_var_string;
     int send_text_show_progress = 0;
@@ -55,6 +77,18 @@ public:
 
 private:
     bool port_is_open() const { return link_.comport != 0; }
+    // One request and its reply; when the reply did not come whole, the line is brought back in
+    // step and the request made once more. True when a reply came whole.
+    template <class Attempt>
+    bool with_one_retry(Attempt attempt);
+    // Discards what still arrives until the line has been quiet for one read time-out and the
+    // longest time the link ever waits for a reply has passed since the last request, so a late
+    // reply is never taken for the next request's.
+    void bring_line_in_step();
+    bool read_number(int number, int& value);
+    bool read_text(int number, std::string& text);
+    // The engineer panel's command slider at a displacement command read from the controller.
+    void show_command_slider(int value);
     void history_top(const std::string& line);
     void history_append(const std::string& line);
     void show_version();
@@ -64,6 +98,10 @@ private:
     UserInterface& ui_;
     Clock& clock_;
     Messages& msg_;
+    // When the last request went out (for the slow commands, when their reply is due).
+    double last_request_at_ = 0.0;
+    // The longest the link waits for any reply: the read time-out of a port being probed.
+    static constexpr double kLongestReply = 0.5;
 };
 
 }  // namespace zarn

@@ -49,14 +49,19 @@ public:
     // --- writing
     // The file's bytes: CR LF line ends and one empty line at the end.
     std::string pump_settings_text(const std::filesystem::path& path, const std::string& description) const;
-    // Written to a temporary name and renamed into place; false (with a message) when it cannot be.
+    // Written to a temporary name and renamed into place; false (with a message) when it cannot
+    // be, or when a setting it would hold was not read whole from the controller.
     bool write_new_pump_settings_file(const std::filesystem::path& path, const std::string& description);
     bool save_pump_parameters();
     void save_pump_settings_as(bool ask_description);
     int save_all_settings_as(int ask);
     void save_user_settings_as();
     int save_pump_settings_tempdownload();
-    void restore_pump_settings_tempdownload();
+    // The settings a file would hold that were not read whole from the controller (kinds that are
+    // read; the file-only kind never is), under the current save_user_settings_flag.
+    std::vector<int> settings_not_read() const;
+    // True when the saved file was sent whole and the settings read back whole.
+    bool restore_pump_settings_tempdownload();
 
     // --- checking
     // Appends the marker of a bad or forbidden line; -1 bad, 1 not allowed at this level, 0 good.
@@ -67,7 +72,8 @@ public:
                                    const std::filesystem::path& folder, bool refuse_no_access = true);
 
     // --- sending and reading
-    // Error count; -1 when the file cannot be opened or the link was lost; 0 when it does not exist.
+    // Error count; -1 when the file cannot be opened, the link was lost or the settings asked to
+    // be read back did not all come whole; 0 when it does not exist.
     int load_pump_parameters(const std::filesystem::path& path, const std::string& title, bool read_back);
     void load_pump_settings_from_file();
     int get_pump_parameter(const std::filesystem::path& path, int number, bool send);

@@ -11,13 +11,26 @@ namespace zarn {
 
 namespace {
 
-// A controller's text value ends with its CR LF; in a file that would split the entry.
-std::string without_line_end(std::string text) {
-    while (!text.empty() && (text.back() == '\r' || text.back() == '\n')) text.pop_back();
-    return text;
-}
-
 bool written_kind(int kind) { return kind == 2 || kind == 3 || kind == 4 || kind == 5; }
+
+// The marker of a value that must not be sent to the variable, or nothing. Numbers are whole,
+// within 0..65535 (what a value frame carries) and within the variable's range; texts fit the
+// variable's length. Kinds that are never sent are not judged.
+const char* value_marker(const Variable& v, const std::string& value) {
+    if (v.kind == kind_text) {
+        return static_cast<int>(value.size()) > v.max_value ? "  *TEXT TOO LONG*" : nullptr;
+    }
+    if (v.kind != kind_integer && v.kind != kind_scaled) return nullptr;
+    // Spaces around the number are what a hand-edited file has; the sender reads past them too.
+    const size_t first = value.find_first_not_of(" \t");
+    const size_t last = value.find_last_not_of(" \t");
+    const std::string digits = first == std::string::npos ? "" : value.substr(first, last - first + 1);
+    if (digits.empty() || digits.size() > 5 || digits.find_first_not_of("0123456789") != std::string::npos)
+        return "  *NOT A WHOLE NUMBER*";
+    const int number = std::stoi(digits);
+    if (number > 65535 || number < v.min_value || number > v.max_value) return "  *OUT OF RANGE*";
+    return nullptr;
+}
 
 }  // namespace
 
@@ -46,8 +59,26 @@ std::string PumpSettings::pump_settings_text(const std::filesystem::path& path,
     return out;
 }
 
+std::vector<int> PumpSettings::settings_not_read() const {
+    std::vector<int> numbers;
+    for (int n = 0; n < kVariableCount; ++n) {
+        const Variable& v = *s_.vars.find(n);
+        if (!v.read_in_bulk() || v.from_controller) continue;
+        if (save_user_settings_flag == 1 && !v.user_setting && n != 6) continue;
+        numbers.push_back(n);
+    }
+    return numbers;
+}
+
 bool PumpSettings::write_new_pump_settings_file(const std::filesystem::path& path,
                                                 const std::string& description) {
+    // A file holds the controller's values or is not written: an old file of that name stays.
+    if (const std::vector<int> missing = settings_not_read(); !missing.empty()) {
+        s_.ui.message_box("SYSTEM ERROR", "Pump parameters were not saved to\n" + path.string() +
+                                              "\nThese settings were not read from the controller:\n" +
+                                              s_.tx.describe_settings(missing));
+        return false;
+    }
     std::string error;
     if (!write_file_atomically(path, pump_settings_text(path, description), &error)) {
         s_.ui.message_box("SYSTEM ERROR",
@@ -81,6 +112,10 @@ int PumpSettings::check_line_access(std::string& line) const {
     }
     if (entry.number < 1 || entry.number >= kVariableCount) {
         line += "  *INDEX NOT FOUND*";
+        return -1;
+    }
+    if (const char* marker = value_marker(*s_.vars.find(entry.number), entry.value)) {
+        line += marker;
         return -1;
     }
     if (s_.vars.find(entry.number)->user_setting == 0 && s_.access.access_level < 2) {

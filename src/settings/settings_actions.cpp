@@ -94,21 +94,27 @@ int PumpSettings::save_pump_settings_tempdownload() {
     return written ? 1 : 0;
 }
 
-void PumpSettings::restore_pump_settings_tempdownload() {
+bool PumpSettings::restore_pump_settings_tempdownload() {
     if (s_.link.comport == 0) {
         s_.msg.show_timed_message("ERROR\nPUMP IS NOT CONNECTED", 1);
-        return;
+        return false;
     }
+    bool restored = false;
     if (file_exists(temp_settings_filename)) {
         load_file_to_pump = 1;
-        load_pump_parameters(temp_settings_filename, "Restoring saved pump settings...", true);
+        const int errors =
+            load_pump_parameters(temp_settings_filename, "Restoring saved pump settings...", true);
         load_file_to_pump = 0;
-        s_.msg.show_timed_message(s_.link.send_ack() ? "Restore saved settings complete"
-                                                     : "Restore saved settings\nPump was not found",
+        const bool answered = s_.link.send_ack();
+        restored = errors == 0 && answered;
+        s_.msg.show_timed_message(!answered  ? "Restore saved settings\nPump was not found"
+                                  : restored ? "Restore saved settings complete"
+                                             : "Restore saved settings INCOMPLETE",
                                   2);
     }
     s_.display.update_all_variable_controls();
     s_.connection.update_com_indicators();
+    return restored;
 }
 
 bool PumpSettings::select_pump_settings_file(std::filesystem::path& path, const std::string& prompt,
@@ -166,8 +172,10 @@ void PumpSettings::load_pump_settings_from_file() {
         s_.msg.show_timed_message("UPDATE PUMP SETTINGS CANCELLED", 2);
     } else {
         const int result = load_pump_parameters(path, "Loading settings from file...", true);
-        if (result < 0)
+        if (result < 0 && s_.connection.connection_status != connected)
             s_.msg.show_timed_message("PUMP IS NOT CONNECTED", 2);
+        else if (result < 0)
+            s_.msg.show_timed_message("Pump settings sent\nSome settings could not be read back", 2);
         else if (result == 0)
             s_.msg.show_timed_message("Pump settings updated", 2);
         else

@@ -186,7 +186,7 @@ int PumpSettings::load_pump_parameters(const std::filesystem::path& path, const 
         }
     }
     s_.msg.hide_progress_popup();
-    if (read_back) s_.tx.read_pump_variables(1);
+    if (read_back && s_.tx.read_pump_variables(1) != Transactions::kReadComplete) return -1;
     return errors;
 }
 

@@ -10,6 +10,7 @@
 namespace zarn {
 
 namespace {
+constexpr int kControlMode = 20;
 const char* kResetQuestionEnd = "\nTO CONTINUE AND RESET ALL PUMP SETTINGS, SELECT 'OK'\n";
 }  // namespace
 
@@ -36,6 +37,20 @@ std::string TuningDefaults::tuning_settings_text(const std::string& description)
 
 bool TuningDefaults::write_new_tuning_settings_file(const std::filesystem::path& path,
                                                     const std::string& description) {
+    // The control mode chooses the set, so it must have been read too.
+    std::vector<int> missing;
+    const int mode = s_.vars.pump_control_mode();
+    for (int n = 0; n < kVariableCount; ++n) {
+        const Variable& v = *s_.vars.find(n);
+        const bool written = v.defined() && in_tuning_set(v.tuning_mode, mode);
+        if ((written || n == kControlMode) && v.read_in_bulk() && !v.from_controller) missing.push_back(n);
+    }
+    if (!missing.empty()) {
+        s_.ui.message_box("SYSTEM ERROR", "Tuning parameters were not saved to\n" + path.string() +
+                                              "\nThese settings were not read from the controller:\n" +
+                                              s_.tx.describe_settings(missing));
+        return false;
+    }
     std::string error;
     if (!write_file_atomically(path, tuning_settings_text(description), &error)) {
         s_.ui.message_box("SYSTEM ERROR",
@@ -126,8 +141,8 @@ int TuningDefaults::load_user_default_file() {
 void TuningDefaults::set_default_value(int number) {
     Variable* v = s_.vars.find(number);
     if (!v) return;
-    s_.tx.read_pump_variable(number);
-    if (v->value == v->default_value) return;
+    // Without a whole reply nobody knows the default is there already: it is written.
+    if (s_.tx.read_pump_variable(number) == 1 && v->value == v->default_value) return;
     s_.tx.set_variable_int(number, v->default_value);
     s_.clock.delay(0.1);
 }

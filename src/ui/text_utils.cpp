@@ -26,6 +26,11 @@ int copy_into_string(size_t position, std::string& target, std::string_view sour
     return static_cast<int>(source.size());
 }
 
+std::string without_line_end(std::string_view text) {
+    while (!text.empty() && (text.back() == '\r' || text.back() == '\n')) text.remove_suffix(1);
+    return std::string(text);
+}
+
 void ltrim_spaces(std::string& text) { text.erase(0, text.find_first_not_of(' ')); }
 
 void replace_13_space(std::string& text) {

@@ -14,6 +14,8 @@ std::string copy_intbuf_charbuf(std::span<const int> ints);
 int copy_into_string(size_t position, std::string& target, std::string_view source);
 
 void ltrim_spaces(std::string& text);
+// The text without the CR and LF characters at its end (a controller's texts end with CR LF).
+std::string without_line_end(std::string_view text);
 void replace_13_space(std::string& text);
 std::string copy_replace_char(std::string_view source, char old_char, char new_char);
 std::string setstring(std::string_view a, std::string_view b);

@@ -38,6 +38,9 @@ struct Variable {
     int kind = kind_undefined;
     int value = 0;
     std::string text;
+    // True while value/text is the controller's own: read whole from it, or sent to it since.
+    // A failed read clears it and leaves value/text as they were.
+    bool from_controller = false;
     int min_value = 0;
     int max_value = 65535;
     ControlSlots value_controls{};

@@ -64,7 +64,7 @@ TEST_F(ControllerSession, WrittenValuesAndTextsAreReadBack) {
     connect();
     system.tx.send_command_data(40, 2);
     system.tx.set_variable_string(11, "LINE 7");
-    EXPECT_EQ(system.tx.read_pump_variable(40), 4);
+    EXPECT_EQ(system.tx.read_pump_variable(40), 1);
     EXPECT_EQ(system.variables.find(40)->value, 2);
     system.tx.read_pump_variable(11);
     EXPECT_EQ(system.variables.find(11)->text, "LINE 7\r\n");
@@ -93,16 +93,20 @@ TEST_F(ControllerSession, AControllerThatHangsUpEndsTheBulkReadWithoutWaitingOut
     EXPECT_FALSE(ui.panel.visible);
 }
 
-TEST_F(ControllerSession, RepliesLaterThanTheTimeOutCountAsMissing) {
+TEST_F(ControllerSession, ALateReplyIsNeverTakenForTheNextRequest) {
     connect();
     controller().set_value(40, 3);
-    controller().faults.delay = 0.5;
+    controller().set_value(41, 2100);
+    system.variables.find(40)->value = 7;
+    controller().faults.delay = 0.45;
     EXPECT_EQ(system.tx.read_pump_variable(40), 0);
-    EXPECT_EQ(system.variables.find(40)->value, 0);
+    EXPECT_EQ(system.variables.find(40)->value, 7);
+    EXPECT_FALSE(system.variables.find(40)->from_controller);
     controller().faults.delay = 0.0;
-    clock.delay(0.5);
-    // The late reply has arrived meanwhile and is discarded before the next frame goes out.
-    EXPECT_EQ(system.tx.read_pump_variable(40), 4);
+    // Both late replies to 40 have come and gone before 41 is asked for.
+    EXPECT_EQ(system.tx.read_pump_variable(41), 1);
+    EXPECT_EQ(system.variables.find(41)->value, 2100);
+    EXPECT_EQ(system.tx.read_pump_variable(40), 1);
     EXPECT_EQ(system.variables.find(40)->value, 3);
 }
 

@@ -13,8 +13,13 @@ int FakePort::write_byte(std::uint8_t byte) {
     written.push_back({byte, clock_.timer()});
     frame_.push_back(byte);
     if (frame_.size() == 4) {
-        auto it = replies.find(frame_);
-        if (it != replies.end()) push_input(it->second);
+        if (auto queued = queued_replies.find(frame_);
+            queued != queued_replies.end() && !queued->second.empty()) {
+            push_input(queued->second.front());
+            queued->second.pop_front();
+        } else if (auto it = replies.find(frame_); it != replies.end()) {
+            push_input(it->second);
+        }
         frame_.clear();
     }
     return 1;

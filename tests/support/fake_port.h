@@ -25,6 +25,8 @@ public:
 
     // The reply to a frame; frames without one get no answer.
     std::map<Frame, Frame> replies;
+    // Replies given once each, in order, before the frame's entry in `replies`.
+    std::map<Frame, std::deque<Frame>> queued_replies;
     std::vector<Written> written;
     int input_flushes = 0;
     int output_flushes = 0;

@@ -16,6 +16,8 @@ protected:
         for (int n : {6, 20, 21, 40, 43, 44, 143, 160, 184}) system.variables.find(n)->value = n * 10;
         system.variables.find(6)->text = "PUMP-42\r\n";
         system.variables.find(20)->value = 31;
+        // As a bulk read leaves them: every setting read whole from the controller.
+        for (int n : {6, 12, 20, 21, 40, 43, 143, 160, 184}) system.variables.find(n)->from_controller = true;
     }
     static std::filesystem::path prepare(const TempDir& dir) {
         write_file(dir / "canvars.csv",
@@ -95,6 +97,21 @@ TEST_F(PumpSettingsTest, AFileThatCannotBeWrittenLeavesTheOldOneAndSaysSo) {
     EXPECT_EQ(read_file(dir / "old.pmp"), "old");
 }
 
+TEST_F(PumpSettingsTest, NoFileIsWrittenWithASettingThatWasNotReadWhole) {
+    write_file(dir / "old.pmp", "old");
+    system.variables.find(40)->from_controller = false;
+    EXPECT_FALSE(system.settings.write_new_pump_settings_file(dir / "old.pmp", ""));
+    EXPECT_EQ(read_file(dir / "old.pmp"), "old");
+    EXPECT_EQ(ui.log.back(), "message: SYSTEM ERROR | Pump parameters were not saved to\n" +
+                                 (dir / "old.pmp").string() +
+                                 "\nThese settings were not read from the controller:\n40 Command source\n");
+    // The tuning set of mode 31 does not hold 40, but it is chosen by the mode.
+    EXPECT_TRUE(system.tuning.write_new_tuning_settings_file(dir / "tune.txt", ""));
+    system.variables.find(20)->from_controller = false;
+    EXPECT_FALSE(system.tuning.write_new_tuning_settings_file(dir / "tune2.txt", ""));
+    EXPECT_FALSE(std::filesystem::exists(dir / "tune2.txt"));
+}
+
 TEST_F(PumpSettingsTest, EachLineGetsTheMarkerOfItsFault) {
     system.access.access_level = 1;
     struct Case {
@@ -102,7 +119,7 @@ TEST_F(PumpSettingsTest, EachLineGetsTheMarkerOfItsFault) {
         const char* marked;
     };
     const Case cases[] = {
-        {"21 = 5", "21 = 5"},
+        {"21 = 50", "21 = 50"},
         {"=5", "=5  *NO VAR NAME*"},
         {"21", "21  *NO EQUAL*"},
         {"21=", "21=  *SCAN FAILED*"},
@@ -110,6 +127,14 @@ TEST_F(PumpSettingsTest, EachLineGetsTheMarkerOfItsFault) {
         {"9000=1", "9000=1  *INDEX NOT FOUND*"},
         {"abc=1", "abc=1  *INDEX NOT FOUND*"},
         {"43=1", "43=1  *NO ACCESS*"},
+        {"21=5x", "21=5x  *NOT A WHOLE NUMBER*"},
+        {"21=-5", "21=-5  *NOT A WHOLE NUMBER*"},
+        {"21=2.5", "21=2.5  *NOT A WHOLE NUMBER*"},
+        {"21=17", "21=17  *OUT OF RANGE*"},
+        {"21=141", "21=141  *OUT OF RANGE*"},
+        {"21=65536", "21=65536  *OUT OF RANGE*"},
+        {"21=140", "21=140"},
+        {"6=ABCDEFGHIJKLMNOPQRSTU", "6=ABCDEFGHIJKLMNOPQRSTU  *TEXT TOO LONG*"},
     };
     for (const Case& c : cases) EXPECT_EQ(check(c.line), c.marked) << c.line;
     system.access.access_level = 2;

@@ -59,7 +59,11 @@ protected:
     ControlRef ring(int number) { return controls.ring(number); }
     ButtonPair button_pair(int number) { return controls.button_pair(number); }
 
-    void set(int number, int value) { vars.find(number)->value = value; }
+    // The controller holds the value, as read from it.
+    void set(int number, int value) {
+        vars.find(number)->value = value;
+        vars.find(number)->from_controller = true;
+    }
     int value(int number) const { return vars.find(number)->value; }
     Bytes sent() const { return port ? port->written_bytes() : Bytes{}; }
     double shown(ControlRef c) { return ui.values[{c.panel, c.control}]; }
@@ -395,6 +399,25 @@ TEST_F(SettingAdjustmentTest, AStoredModeBeyond255IsReportedAndReplacedByModeOne
     EXPECT_EQ(sent(), write_of(20, 1));
     EXPECT_EQ(value(20), 1);
     EXPECT_FALSE((ui.dimmed.at({quickPanel, quick::displacement_group})));
+}
+
+TEST_F(SettingAdjustmentTest, NothingIsCorrectedFromAValueThatWasNotReadWhole) {
+    open_port();
+    set(20, 256);
+    vars.find(20)->from_controller = false;
+    adjust.show_pump_mode();
+    EXPECT_EQ(message(), "");
+    EXPECT_EQ(sent(), Bytes{});
+
+    vars.display_units = 0;
+    set(34, 420);
+    set(141, 2420);
+    set(159, 2990);
+    set(181, 55);
+    vars.find(159)->from_controller = false;
+    adjust.setting_adjustment(scaled_control(34), 280);
+    // The maximum pressure would have been capped at the new range: it was not read, so it is not written.
+    EXPECT_EQ(sent(), joined({write_of(34, 280), write_of(141, 2420), write_of(181, 55)}));
 }
 
 TEST_F(SettingAdjustmentTest, CommitsAreIgnoredWhileALongProcedureRuns) {

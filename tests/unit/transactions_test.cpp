@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <deque>
+
 #include "support/link_fixture.h"
 #include "ui/panels.h"
 
@@ -69,39 +72,86 @@ TEST_F(TransactionsTest, ATextReplyKeepsItsCarriageReturnAndLineFeed) {
     EXPECT_EQ(ui.text_of(ctrl(devPanel, dev::version)), "V1.0\r\n");
 }
 
-TEST_F(TransactionsTest, ANumericReadTakesBytesOneAndTwoAndAShortReplyYieldsZero) {
+TEST_F(TransactionsTest, ANumericReadTakesBytesOneAndTwoOfAWholeReply) {
     open_port();
     answer(40, 0x0102);
-    EXPECT_EQ(tx.read_pump_variable(40), 4);
+    EXPECT_EQ(tx.read_pump_variable(40), 1);
     EXPECT_EQ(vars.find(40)->value, 0x0102);
-    port->replies[read_of(40)] = {0x30, 0x01, 0x02};
-    EXPECT_EQ(tx.read_pump_variable(40), 3);
-    EXPECT_EQ(vars.find(40)->value, 0);
+    EXPECT_TRUE(vars.find(40)->from_controller);
+    EXPECT_EQ(frames(), (std::vector<Bytes>{read_of(40)}));
 }
 
-TEST_F(TransactionsTest, ReadPumpSettingReturnsMinusOneOnlyWhenNoByteCame) {
+// A reply that is not whole is asked for once more, after the line has been quiet for one
+// read time-out; when the second is not whole either, the record keeps its value.
+TEST_F(TransactionsTest, AReplyThatIsNotWholeIsNeverAValue) {
     struct Case {
+        const char* what;
         Bytes reply;
-        int result;
-        int value;
     };
     const Case cases[] = {
-        {{0x30, 0x01, 0x2C, 0x30}, 300, 300},
-        {{0x30, 0x01, 0x2C}, 300, 300},
-        {{0x30, 0x01}, 256, 256},
-        {{0x30}, 0, 0},
-        {{}, -1, 0},
+        {"none", {}},
+        {"one byte", {0x30}},
+        {"three bytes", {0x30, 0x01, 0x2C}},
+        {"opening mark wrong", {0x31, 0x01, 0x2C, 0x30}},
+        {"closing mark wrong", {0x30, 0x01, 0x2C, 0x31}},
     };
-    open_port();
     for (const Case& c : cases) {
+        open_port();
+        answer(40, 0x0102);
+        ASSERT_EQ(tx.read_pump_variable(40), 1);
         if (c.reply.empty())
             port->replies.erase(read_of(40));
         else
             port->replies[read_of(40)] = c.reply;
+        const long failures = tx.read_failures;
+        const size_t written = port->written.size();
+        EXPECT_EQ(tx.read_pump_variable(40), 0) << c.what;
+        EXPECT_EQ(vars.find(40)->value, 0x0102) << c.what;
+        EXPECT_FALSE(vars.find(40)->from_controller) << c.what;
+        EXPECT_EQ(tx.read_failures, failures + 1) << c.what;
+        // Two read frames, nothing else.
+        ASSERT_EQ(port->written.size(), written + 8) << c.what;
+        for (size_t i = 0; i < 8; ++i)
+            EXPECT_EQ(port->written[written + i].byte, read_of(40)[i % 4]) << c.what;
+        // The retry waits for a quiet read time-out (0.2 s) that ends at least 0.5 s after the
+        // first request: the quiet read time-outs end at 0.21, 0.41 and 0.61 s.
+        EXPECT_NEAR(time_of_byte(written + 4) - time_of_byte(written), 0.61, 1e-9) << c.what;
         int value = 99;
-        EXPECT_EQ(tx.read_pump_setting(40, value), c.result) << c.reply.size();
-        EXPECT_EQ(value, c.value) << c.reply.size();
+        EXPECT_EQ(tx.read_pump_setting(40, value), -1) << c.what;
+        EXPECT_EQ(value, 0) << c.what;
     }
+}
+
+TEST_F(TransactionsTest, AReplyThatComesWholeOnTheRetryIsTheValue) {
+    open_port();
+    port->queued_replies[read_of(40)].push_back({0x30, 0x01});
+    answer(40, 2000);
+    EXPECT_EQ(tx.read_pump_variable(40), 1);
+    EXPECT_EQ(vars.find(40)->value, 2000);
+    EXPECT_EQ(frames(), (std::vector<Bytes>{read_of(40), read_of(40)}));
+    EXPECT_EQ(tx.read_failures, 0);
+}
+
+TEST_F(TransactionsTest, ATextCountsOnlyWhenItEndsWithCarriageReturnAndOneMoreByte) {
+    open_port();
+    answer_text(2, "V1.0\r\n");
+    ASSERT_EQ(tx.read_pump_variable(2), 1);
+    answer_text(2, "V2.");
+    EXPECT_EQ(tx.read_pump_variable(2), 0);
+    EXPECT_EQ(vars.find(2)->text, "V1.0\r\n");
+    EXPECT_EQ(tx.last_var_string, "");
+    EXPECT_EQ(tx.read_pump_version(), 0);
+}
+
+TEST_F(TransactionsTest, ReadPumpSettingGivesTheValueOfAWholeReply) {
+    open_port();
+    answer(40, 300);
+    int value = 99;
+    EXPECT_EQ(tx.read_pump_setting(40, value), 300);
+    EXPECT_EQ(value, 300);
+    answer(40, 0);
+    EXPECT_EQ(tx.read_pump_setting(40, value), 0);
+    EXPECT_EQ(value, 0);
 }
 
 TEST_F(TransactionsTest, SlowCommandsWaitOneSecondMoreBeforeTheReplyIsRead) {
@@ -145,7 +195,10 @@ TEST_F(TransactionsTest, AShortBulkReadReadsOnlyTheVariablesThatShapeTheDisplays
 
 TEST_F(TransactionsTest, AFullBulkReadReadsEveryListedVariableInNumberOrder) {
     open_port();
+    answer_text(1, "\r\n");
     answer_text(2, "V1.0\r\n");
+    answer_text(3, "B1\r\n");
+    for (int n : {20, 21, 27, 28, 29, 40, 84}) answer(n, 1);
     answer(41, 2050);
     answer(141, 250);
     int refreshed = 0;
@@ -159,7 +212,7 @@ TEST_F(TransactionsTest, AFullBulkReadReadsEveryListedVariableInNumberOrder) {
     EXPECT_EQ(ui.panel_texts.back(), "\nReading controller settings...Complete");
     EXPECT_EQ(messages.show_prog_warning, 0);
     const auto& history = ui.lines[{varlistPanel, varlist::history}];
-    EXPECT_EQ(history.front(), "VAR 1=");
+    EXPECT_EQ(history.front(), "VAR 1=\r\n");
     EXPECT_EQ(history.back(), "VAR 141=250");
 }
 
@@ -176,9 +229,77 @@ TEST_F(TransactionsTest, ABulkReadStopsWhenThePortGoesAway) {
     EXPECT_LT(clock.timer() - start, 0.2);
 }
 
+TEST_F(TransactionsTest, ABulkReadNamesTheSettingsThatDidNotComeWholeAndWritesNothing) {
+    open_port();
+    answer_text(1, "SN 1\r\n");
+    answer_text(2, "V1.0\r\n");
+    answer_text(3, "B1\r\n");
+    for (int n : {20, 21, 27, 28, 29, 40}) answer(n, 1);
+    answer(41, 2050);
+    answer(141, 250);
+    vars.find(84)->value = 7;
+    port->replies[read_of(84)] = {0x30, 0x00};  // always short
+    port->replies[{0x06, 0x06, 0x06, 0x06}] = {0x06, 0x06, 0x06, 0x06};
+    EXPECT_EQ(tx.read_pump_variables(1), Transactions::kReadIncomplete);
+    EXPECT_EQ(tx.unread, (std::vector<int>{84}));
+    EXPECT_EQ(vars.find(84)->value, 7);
+    EXPECT_FALSE(vars.find(84)->from_controller);
+    EXPECT_EQ(vars.find(141)->value, 250);
+    EXPECT_TRUE(vars.find(141)->from_controller);
+    EXPECT_EQ(ui.log.back(),
+              "message: COMMUNICATION ERROR | These settings could not be read from the controller:\n"
+              "84 Data select\n"
+              "They keep the values shown before; nothing was decided or written from them.");
+    EXPECT_FALSE(ui.panel.visible);
+    // Reads and the link check after the failed setting (an ACK, answered at once); no value or
+    // write frame.
+    for (const Bytes& f : frames()) EXPECT_TRUE((f[0] == 0x31 && f[1] < 0x80) || f[0] == 0x06);
+    const auto& history = ui.lines[{varlistPanel, varlist::history}];
+    EXPECT_NE(std::find(history.begin(), history.end(), "VAR 84 NOT READ"), history.end());
+}
+
+TEST_F(TransactionsTest, ABulkReadFromAControllerThatFellSilentStopsAsALostLink) {
+    open_port();
+    port->replies.clear();
+    int refreshed = 0;
+    tx.after_settings_read = [&] { ++refreshed; };
+    EXPECT_EQ(tx.read_pump_variables(1), Transactions::kLinkLost);
+    // The version (asked twice), the first setting (asked twice), then two link checks.
+    const Bytes ack = {0x06, 0x06, 0x06, 0x06};
+    EXPECT_EQ(frames(), (std::vector<Bytes>{read_of(2), read_of(2), read_of(1), read_of(1), ack, ack}));
+    EXPECT_EQ(refreshed, 0);
+    EXPECT_FALSE(ui.panel.visible);
+    EXPECT_EQ(messages.show_prog_warning, 0);
+}
+
+TEST_F(TransactionsTest, TheDisplacementCommandDefaultIsWrittenOnlyFromTwoWholeReadings) {
+    struct Case {
+        const char* what;
+        std::deque<Bytes> replies;  // to the two reads of 41
+        bool over_center_read;
+    };
+    const Bytes short_reply = {0x30, 0x00};
+    const Bytes fifty = {0x30, 0x00, 0x32, 0x30};
+    const Case cases[] = {
+        {"first read failed", {short_reply, short_reply, fifty, fifty}, true},
+        {"second read failed", {fifty, short_reply, short_reply}, true},
+        {"direction not read", {fifty, fifty}, false},
+    };
+    for (const Case& c : cases) {
+        open_port();
+        vars.find(41)->value = 3000;
+        vars.find(27)->value = 1;
+        vars.find(27)->from_controller = c.over_center_read;
+        port->queued_replies[read_of(41)] = c.replies;
+        tx.get_var41_value();
+        for (const Bytes& f : frames()) EXPECT_EQ(f, read_of(41)) << c.what;
+    }
+}
+
 TEST_F(TransactionsTest, AnOutOfRangeDisplacementCommandIsReadTwiceThenSetToItsDefault) {
     open_port();
     vars.find(27)->value = 1;
+    vars.find(27)->from_controller = true;
     answer(41, 50);
     tx.get_var41_value();
     EXPECT_EQ(frames(), (std::vector<Bytes>{
