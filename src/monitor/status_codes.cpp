@@ -19,9 +19,12 @@ bool is_comment(const std::string& line) { return line.empty() || line[0] == '*'
 int StatusCodes::init_status_code_read_file(const std::filesystem::path& path) {
     for (int i = 0; i < kCodes; ++i) system_status[i] = StatusCode{i, 0, "", 0, 0};
     status_count = 0;
+    read_problem.clear();
     LineReader reader(path);
     if (!reader.is_open()) {
-        if (ui_.yes_no("CANT OPEN FAULT FILE-TERMINATE?", "File name:\n" + path.string() + "\nQuit?"))
+        read_problem = "cannot open " + path.string();
+        if (ask_to_quit_without_file &&
+            ui_.yes_no("CANT OPEN FAULT FILE-TERMINATE?", "File name:\n" + path.string() + "\nQuit?"))
             flags_.program_running = 0;
         return 1;
     }
@@ -29,7 +32,8 @@ int StatusCodes::init_status_code_read_file(const std::filesystem::path& path) {
     bool first = true;
     int n = 0;
     std::string line;
-    while (ini_read_line(reader, line) > 0) {
+    int result;
+    while ((result = ini_read_line(reader, line)) > 0) {
         if (is_comment(line)) continue;
         if (first) {
             first = false;
@@ -53,6 +57,15 @@ int StatusCodes::init_status_code_read_file(const std::filesystem::path& path) {
         }
         status_count = ++n;
     }
+    if (result < 0) {
+        ++errors;
+        read_problem = "error reading " + path.string();
+    } else if (errors > 0) {
+        read_problem =
+            strformat("%d bad %s in %s", errors, errors == 1 ? "line" : "lines", path.string().c_str());
+    } else if (status_count == 0) {
+        read_problem = "no status code in " + path.string();
+    }
     return errors;
 }
 
@@ -74,12 +87,14 @@ void StatusCodes::decode(std::span<const int> block, int status_byte_index) {
         return;
     }
     std::string text;
+    status_words.clear();
     for (int m = 0; m < status_byte_numbytes && m * 16 < kCodes; ++m) {
         // Further words follow the first one; each carries the next sixteen codes.
         const size_t at = 2 * static_cast<size_t>(status_byte_index + m);
         if (at + 1 >= block.size()) break;
         const int hi = block[at], lo = block[at + 1];
         const int word = hi * 256 + lo;
+        status_words.push_back(word);
         for (int j = 0; j < 16; ++j) {
             StatusCode& c = system_status[m * 16 + j];
             c.active = ((word >> j) & 1) ^ (c.inverted ? 1 : 0);

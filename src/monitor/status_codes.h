@@ -30,7 +30,8 @@ public:
     StatusCodes(UserInterface& ui, Clock& clock, Messages& messages, ProgramFlags& flags)
         : ui_(ui), clock_(clock), msg_(messages), flags_(flags) {}
 
-    // Returns the error count; lines beyond the table are errors too.
+    // Returns the error count; lines beyond the table are errors too, and so is
+    // a read that stopped before the end of the file. read_problem says why.
     int init_status_code_read_file(const std::filesystem::path& path);
     void init_system_status();
     // Takes the status words out of a complete data block.
@@ -54,6 +55,16 @@ public:
     int active_count = 0;
     std::filesystem::path status_log_filename;
     std::vector<std::string> status_log;
+
+    // Why the last read of the status definition file leaves codes that cannot
+    // be trusted: the file could not be opened or read to its end, a line was
+    // bad, or it named no code. Empty when it was read whole.
+    std::string read_problem;
+    // When the file cannot be opened the user is asked whether to end the
+    // program; false leaves it to read_problem (a caller that reports it itself).
+    bool ask_to_quit_without_file = true;
+    // The raw status words of the last block decoded from the controller, first word first.
+    std::vector<int> status_words;
 
 private:
     UserInterface& ui_;

@@ -112,6 +112,51 @@ TEST_F(StatusCodesTest, LinesBeyondTheTableAreErrors) {
     EXPECT_EQ(codes.system_status[1].name, "Fine");
 }
 
+TEST_F(StatusCodesTest, AFileThatCannotBeOpenedAsksWhetherToEndTheProgram) {
+    const std::filesystem::path missing = dir / "missing.csv";
+    ui.answers = {1};
+    EXPECT_EQ(codes.init_status_code_read_file(missing), 1);
+    EXPECT_TRUE(
+        ui.logged("yes_no: CANT OPEN FAULT FILE-TERMINATE? | File name:\n" + missing.string() + "\nQuit?"));
+    EXPECT_EQ(flags.program_running, 0);
+    EXPECT_EQ(codes.read_problem, "cannot open " + missing.string());
+}
+
+TEST_F(StatusCodesTest, AFileThatCannotBeReadWholeSaysWhyAndAsksNothingWhenTold) {
+    EXPECT_EQ(codes.read_problem, "");
+    codes.ask_to_quit_without_file = false;
+    const std::filesystem::path missing = dir / "missing.csv";
+    EXPECT_EQ(codes.init_status_code_read_file(missing), 1);
+    EXPECT_EQ(codes.read_problem, "cannot open " + missing.string());
+    EXPECT_TRUE(ui.log.empty());
+    EXPECT_EQ(flags.program_running, 1);
+
+    write_file(dir / "bad.csv", "1\r\n0,Short\r\n1,Fine,0,1\r\n");
+    EXPECT_EQ(codes.init_status_code_read_file(dir / "bad.csv"), 1);
+    EXPECT_EQ(codes.read_problem, "1 bad line in " + (dir / "bad.csv").string());
+    write_file(dir / "empty.csv", "* no codes\r\n1\r\n");
+    EXPECT_EQ(codes.init_status_code_read_file(dir / "empty.csv"), 0);
+    EXPECT_EQ(codes.read_problem, "no status code in " + (dir / "empty.csv").string());
+    // A folder opens but cannot be read: no code is taken, and that is an error too.
+    std::filesystem::create_directory(dir / "folder.csv");
+    EXPECT_EQ(codes.init_status_code_read_file(dir / "folder.csv"), 1);
+    EXPECT_EQ(codes.read_problem, "error reading " + (dir / "folder.csv").string());
+    EXPECT_EQ(codes.status_count, 0);
+
+    EXPECT_EQ(codes.init_status_code_read_file(dir / "canstatus.csv"), 0);
+    EXPECT_EQ(codes.read_problem, "");
+}
+
+TEST_F(StatusCodesTest, DecodingKeepsTheRawStatusWords) {
+    EXPECT_TRUE(codes.status_words.empty());
+    codes.status_byte_numbytes = 2;
+    codes.decode(std::vector<int>{0, 0, 0x12, 0x34, 0xAB, 0xCD}, 1);
+    EXPECT_EQ(codes.status_words, (std::vector<int>{0x1234, 0xABCD}));
+    // A block that ends early carries only the words it holds.
+    codes.decode(std::vector<int>{0, 0, 0x00, 0x08}, 1);
+    EXPECT_EQ(codes.status_words, (std::vector<int>{0x0008}));
+}
+
 TEST_F(StatusCodesTest, TheShippedFileHasSixteenCodesOneInvertedTwoUnused) {
     EXPECT_EQ(codes.init_status_code_read_file(data_dir() / "canstatus.csv"), 0);
     EXPECT_EQ(codes.status_count, 16);
