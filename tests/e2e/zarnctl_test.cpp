@@ -119,7 +119,13 @@ TEST_F(ZarnctlAgainstZarnsim, ASavedFileShowsWhatChangedAndBringsItBack) {
     ASSERT_EQ(ctl({"--port", device(), "set", "21", "140"}).status, 0);
     RunResult diff = ctl({"--port", device(), "diff-settings", file});
     EXPECT_EQ(diff.out, "21 Pump size (cc): file 75, controller 140\n") << diff.err;
-    RunResult send = ctl({"--port", device(), "send-settings", file});
+    // A backup of every setting holds lines a user may not send: the desktop's chooser refuses
+    // such a file at level 1, and so does zarnctl, sending nothing.
+    RunResult refused = ctl({"--port", device(), "send-settings", file});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.err.find("1=ZS-000123  *NO ACCESS*\n"), std::string::npos) << refused.err;
+    EXPECT_EQ(ctl({"--port", device(), "get", "21"}).out, "21=140\n");
+    RunResult send = ctl({"--port", device(), "--access", "2", "send-settings", file});
     EXPECT_EQ(send.status, 0) << send.err;
     EXPECT_EQ(ctl({"--port", device(), "get", "21"}).out, "21=75\n");
     EXPECT_EQ(ctl({"--port", device(), "diff-settings", file}).out, "No differences\n");
