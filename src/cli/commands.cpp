@@ -1,5 +1,6 @@
 #include "cli/commands.h"
 
+#include <cmath>
 #include <ostream>
 
 #include "link/byte_text.h"
@@ -107,6 +108,17 @@ int cmd_set(CommandContext& c, int number, int value) {
 
 int cmd_set_text(CommandContext& c, int number, const std::string& text) {
     if (!check_number(c, number)) return kExitUsage;
+    const Variable& v = *c.system.variables.find(number);
+    if (v.defined() && v.kind != kind_text) {
+        c.err << "Variable " << number << " holds a number: use set\n";
+        return kExitUsage;
+    }
+    // A text variable's max_value is the longest text the controller keeps.
+    if (v.kind == kind_text && static_cast<long long>(text.size()) > v.max_value) {
+        c.err << "The text has " << text.size() << " characters: variable " << number << " holds at most "
+              << v.max_value << "\n";
+        return kExitUsage;
+    }
     for (char ch : text) {
         if (static_cast<unsigned char>(ch) < 32 || static_cast<unsigned char>(ch) > 126) {
             c.err << "The text may hold printable characters only\n";
@@ -166,6 +178,10 @@ int cmd_convert_raw(CommandContext& c, int number, int raw) {
 }
 
 int cmd_convert_eng(CommandContext& c, int number, double eng, int units) {
+    if (!std::isfinite(eng)) {
+        c.err << "--eng " << eng << " is not a finite number\n";
+        return kExitUsage;
+    }
     if (units != 0 && units != 1) {
         c.err << "--units is 0 (bar, Nm) or 1 (psi, lbf.in)\n";
         return kExitUsage;

@@ -1,6 +1,7 @@
 // zarnctl: the command-line tool for scripted service and production work.
 #include <CLI/CLI.hpp>
 #include <QCoreApplication>
+#include <cmath>
 #include <cstdlib>
 #include <iostream>
 #include <memory>
@@ -18,6 +19,63 @@
 #include "ui/terminal_ui.h"
 
 using namespace zarn;
+
+namespace {
+
+// A number option's check: a finite number of at least 0, or above 0 when `positive`.
+CLI::Validator finite_number(bool positive) {
+    return CLI::Validator(
+        [positive](std::string& text) -> std::string {
+            double value = 0;
+            if (CLI::detail::lexical_cast(text, value) && std::isfinite(value) &&
+                (positive ? value > 0 : value >= 0))
+                return {};
+            return "Value " + text +
+                   (positive ? " is not a number above 0" : " is not a number of 0 or more");
+        },
+        positive ? "POSITIVE" : "NONNEGATIVE");
+}
+
+// A file description is one line of the settings file: each run of line ends and other control
+// characters becomes one space, and the ends are trimmed, so no part of it can become a setting.
+std::string description_line(const std::string& text) {
+    std::string line;
+    bool in_run = false;
+    for (char ch : text) {
+        const auto byte = static_cast<unsigned char>(ch);
+        if (byte < 32 || byte == 127) {
+            if (!in_run) line += ' ';
+            in_run = true;
+            continue;
+        }
+        in_run = false;
+        line += ch;
+    }
+    const size_t first = line.find_first_not_of(' ');
+    if (first == std::string::npos) return {};
+    return line.substr(first, line.find_last_not_of(' ') - first + 1);
+}
+
+// CLI11 says only "A subcommand is required" when the command word is unknown: name it.
+int usage_error(CLI::App& cli, const CLI::ParseError& e) {
+    if (cli.get_subcommands().empty() && e.get_name() == "RequiredError") {
+        for (const std::string& word : cli.remaining()) {
+            if (word.empty() || word[0] == '-') continue;
+            std::cerr << "zarnctl: unknown command '" << word << "'\n"
+                      << "Run with --help for more information.\n";
+            return cli::kExitUsage;
+        }
+        if (cli.remaining().empty()) {
+            std::cerr << "zarnctl: a command is required\n"
+                      << "Run with --help for more information.\n";
+            return cli::kExitUsage;
+        }
+    }
+    const int code = cli.exit(e);
+    return code == 0 ? cli::kExitOk : cli::kExitUsage;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
@@ -62,11 +120,15 @@ int main(int argc, char** argv) {
         ->needs(eng_option);
     cli::MonitorOptions monitor_options;
     auto* monitor_cmd = cli.add_subcommand("monitor", "show live pump data and record it");
-    monitor_cmd->add_option("--count", monitor_options.count, "live passes to make");
-    monitor_cmd->add_option("--seconds", monitor_options.seconds, "seconds to run");
+    monitor_cmd->add_option("--count", monitor_options.count, "live passes to make")
+        ->check(finite_number(false));
+    monitor_cmd->add_option("--seconds", monitor_options.seconds, "seconds to run")
+        ->check(finite_number(false));
     monitor_cmd->add_option("--csv", monitor_options.csv, "record a data log to this file");
-    monitor_cmd->add_option("--interval", monitor_options.interval,
-                            "seconds between logged rows (default every pass)");
+    monitor_cmd
+        ->add_option("--interval", monitor_options.interval,
+                     "seconds between logged rows (default every pass)")
+        ->check(finite_number(true));
     auto* status_cmd = cli.add_subcommand("status", "print the active status codes");
     int access_level = 1;
     cli.add_option("--access", access_level, "the access level for the settings-file rules (default 1)")
@@ -111,8 +173,7 @@ int main(int argc, char** argv) {
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
-        int code = cli.exit(e);
-        return code == 0 ? cli::kExitOk : cli::kExitUsage;
+        return usage_error(cli, e);
     }
     if (use_sim && !port.empty()) {
         std::cerr << "--port and --sim exclude each other\n";
@@ -132,6 +193,9 @@ int main(int argc, char** argv) {
         std::cerr << error << "\n";
         return cli::kExitFailed;
     }
+    // The status command reports an unreadable status definition file itself,
+    // with the raw status words; no other command reads the codes.
+    if (*status_cmd) system.status.ask_to_quit_without_file = false;
     if (!system.load_definitions()) return cli::kExitFailed;
 
     system.access.access_level = access_level;
@@ -145,12 +209,13 @@ int main(int argc, char** argv) {
     if (*read_all_cmd) return cli::cmd_read_all(context);
     if (*raw_cmd) return cli::cmd_raw(context, raw_bytes);
     if (*monitor_cmd) return cli::cmd_monitor(context, monitor_options);
-    if (*save_settings_cmd) return cli::cmd_save_settings(context, settings_file, user_only, description);
+    if (*save_settings_cmd)
+        return cli::cmd_save_settings(context, settings_file, user_only, description_line(description));
     if (*send_settings_cmd) return cli::cmd_send_settings(context, settings_file);
     if (*check_settings_cmd) return cli::cmd_check_settings(context, settings_file);
     if (*factory_reset_cmd) return cli::cmd_factory_reset(context);
     if (*user_defaults_cmd) return cli::cmd_user_defaults(context);
-    if (*save_tuning_cmd) return cli::cmd_save_tuning(context, settings_file, description);
+    if (*save_tuning_cmd) return cli::cmd_save_tuning(context, settings_file, description_line(description));
     if (*load_tuning_cmd) return cli::cmd_load_tuning(context, settings_file);
     if (*diff_settings_cmd) return cli::cmd_diff_settings(context, settings_file);
     if (*download_cmd) return cli::cmd_download(context, hex_file, erase_time);

@@ -43,7 +43,10 @@ int cmd_monitor(CommandContext& c, const MonitorOptions& options) {
         s.log.start_log(options.csv);
     }
     interrupted = false;
-    auto previous = std::signal(SIGINT, on_interrupt);
+    // Ctrl-C, a kill and a closed terminal all end the run and save the log.
+    const auto previous_int = std::signal(SIGINT, on_interrupt);
+    const auto previous_term = std::signal(SIGTERM, on_interrupt);
+    const auto previous_hup = std::signal(SIGHUP, on_interrupt);
     const bool redraw = stderr_is_terminal() && stdin_is_terminal();
     const double start = s.clock.timer();
     double next_tick = start + 1.0;
@@ -82,8 +85,18 @@ int cmd_monitor(CommandContext& c, const MonitorOptions& options) {
             c.out << "pass " << passes << ": " << lines << "\n";
         }
     }
-    std::signal(SIGINT, previous);
-    if (!options.csv.empty()) s.log.stop_datalog();
+    std::signal(SIGINT, previous_int);
+    std::signal(SIGTERM, previous_term);
+    std::signal(SIGHUP, previous_hup);
+    if (!options.csv.empty()) {
+        s.log.stop_datalog();
+        // A save that fails keeps its rows in memory (the data log has said why): they are lost now.
+        if (s.log.log_data_index > 0) {
+            c.err << s.log.log_data_index << " rows of the data log could not be saved to " << options.csv
+                  << "\n";
+            status = kExitFailed;
+        }
+    }
     return status;
 }
 
@@ -92,6 +105,17 @@ int cmd_status(CommandContext& c) {
     if (!start_live_data(c)) return kExitFailed;
     if (s.live.live_pass() < 0) {
         c.err << "CONNECTION LOST: no live data\n";
+        return kExitFailed;
+    }
+    // Without the whole definition file, or without a status word in the
+    // block, no code can be told active or not: the raw words instead of OK.
+    const std::string problem = !s.status.read_problem.empty()  ? s.status.read_problem
+                                : s.status.status_words.empty() ? "the live data block holds no status word"
+                                                                : "";
+    if (!problem.empty()) {
+        c.err << "The status codes could not be decoded: " << problem << "\n";
+        for (size_t m = 0; m < s.status.status_words.size(); ++m)
+            c.out << strformat("Status word %zu: 0x%04X\n", m + 1, s.status.status_words[m]);
         return kExitFailed;
     }
     int active = 0;

@@ -69,10 +69,16 @@ int cmd_send_settings(CommandContext& c, const std::string& file) {
 }
 
 int cmd_check_settings(CommandContext& c, const std::string& file) {
+    std::error_code ec;
+    if (std::filesystem::status(file, ec).type() == std::filesystem::file_type::not_found) {
+        c.err << "No such file: " << file << "\n";
+        return kExitFailed;
+    }
     const SettingsFileCheck check = c.system.settings.read_pump_settings_file(file);
     for (const std::string& line : check.listing) c.out << line << "\n";
     c.out << check.status << "\n";
-    if (!check.usable) {
+    // The counts decide as well as the flag: a line in error, or no setting at all, is never usable.
+    if (!check.usable || check.errors > 0 || check.valid == 0) {
         c.err << "The file cannot be used\n";
         return kExitFailed;
     }
