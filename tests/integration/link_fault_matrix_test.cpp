@@ -112,7 +112,7 @@ TEST_F(LinkFaultMatrix, NoFaultOfTheLineChangesTheControllerOrAFileOrPassesForSu
     // A fault on every seventh reply is mended by the retry; a controller that answers later than
     // the read time-out, goes silent or hangs up is a lost link.
     const Case cases[] = {
-        {Fault::late, lost},       {Fault::dropped, complete}, {Fault::cut_short, complete},
+        {Fault::late, lost},        {Fault::dropped, complete}, {Fault::cut_short, complete},
         {Fault::garbled, complete}, {Fault::silent, lost},      {Fault::hang_up, lost},
     };
 
@@ -156,8 +156,10 @@ TEST_F(LinkFaultMatrix, NoFaultOfTheLineChangesTheControllerOrAFileOrPassesForSu
         {"send-settings",
          [&](const Case& c) {
              const std::filesystem::path file = dir / "send.pmp";
-             write_file(file, ":File Description:\r\n:x\r\n:Pump size\r\n21=100\r\n:Command source\r\n40=1\r\n\r\n");
-             const int result = system.settings.load_pump_parameters(file, "Loading settings from file...", true);
+             write_file(
+                 file, ":File Description:\r\n:x\r\n:Pump size\r\n21=100\r\n:Command source\r\n40=1\r\n\r\n");
+             const int result =
+                 system.settings.load_pump_parameters(file, "Loading settings from file...", true);
              if (c.bulk_read == complete) {
                  EXPECT_EQ(result, 0);
                  EXPECT_EQ(controller().value(21), 100);
