@@ -5,17 +5,12 @@
 
 #include "link/byte_text.h"
 #include "runtime/text_format.h"
+#include "ui/text_utils.h"
 #include "variables/scaling.h"
 
 namespace zarn::cli {
 
 namespace {
-
-// The version text as the controller sends it ends with CR LF.
-std::string without_line_end(std::string text) {
-    while (!text.empty() && (text.back() == '\r' || text.back() == '\n')) text.pop_back();
-    return text;
-}
 
 std::string port_label(const CommandContext& c) {
     if (!c.port_device.empty()) return c.port_device;
@@ -57,6 +52,11 @@ bool lost(CommandContext& c) {
 
 }  // namespace
 
+void report_lost_link(CommandContext& c) {
+    if (!lost(c))
+        c.err << "COMMUNICATION LOST: the controller stopped answering on " << port_label(c) << "\n";
+}
+
 int cmd_ports(CommandContext& c) {
     c.out << c.system.connection.scan_open_ports() << "\n";
     return kExitOk;
@@ -80,9 +80,12 @@ int cmd_get(CommandContext& c, const std::vector<int>& numbers) {
     if (!connect(c)) return kExitFailed;
     int status = kExitOk;
     for (int n : numbers) {
-        if (c.system.tx.read_pump_variable(n) == 0) {
-            if (lost(c)) return kExitFailed;
-            c.err << "No reply to variable " << n << "\n";
+        if (c.system.tx.read_pump_variable(n) != 1) {
+            c.err << "Variable " << n << " could not be read: no whole reply\n";
+            if (c.system.link.port_gone() || !c.system.tx.controller_answers()) {
+                report_lost_link(c);
+                return kExitFailed;
+            }
             status = kExitFailed;
             continue;
         }
@@ -138,14 +141,17 @@ int cmd_store(CommandContext& c) {
 
 int cmd_read_all(CommandContext& c) {
     if (!connect(c)) return kExitFailed;
-    if (c.system.tx.read_pump_variables(1) < 0) {
-        lost(c);
+    const int result = c.system.tx.read_pump_variables(1);
+    if (result == Transactions::kLinkLost) {
+        report_lost_link(c);
         return kExitFailed;
     }
     for (int n = 1; n < kVariableCount; ++n) {
-        if (c.system.variables.find(n)->read_in_bulk()) print_variable(c, n);
+        const Variable& v = *c.system.variables.find(n);
+        if (v.read_in_bulk() && v.from_controller) print_variable(c, n);
     }
-    return kExitOk;
+    // The settings that did not come whole were named by the read itself.
+    return result == Transactions::kReadComplete ? kExitOk : kExitFailed;
 }
 
 namespace {

@@ -35,6 +35,9 @@ int cmd_raw(CommandContext& c, const std::vector<std::string>& bytes);
 int cmd_convert_raw(CommandContext& c, int number, int raw);
 int cmd_convert_eng(CommandContext& c, int number, double eng, int units);
 
+// The link is gone, or the controller no longer answers on a port that is still there.
+void report_lost_link(CommandContext& c);
+
 // "31", "0x31", "0X31": 0..255, or -1.
 int parse_hex_byte(const std::string& text);
 

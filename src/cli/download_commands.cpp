@@ -14,6 +14,23 @@ bool select(CommandContext& c, const std::string& file) {
     return true;
 }
 
+// The file's own whole-file check, before anything is sent: a file it rejects goes only with --force.
+bool file_passes_check(CommandContext& c, const std::string& file, bool force) {
+    HexDownload& d = c.system.download;
+    if (d.open_view_hex_file(file) != 1) {
+        c.err << "Not an Intel-hex file: " << file << "\n";
+        return false;
+    }
+    if (d.hex_report.valid) return true;
+    for (const std::string& problem : d.hex_report.problems) c.err << problem << "\n";
+    if (force) {
+        c.err << "Sending it anyway (--force): the controller checks every record it receives\n";
+        return true;
+    }
+    c.err << "Nothing was sent: " << file << " fails the hex file check (--force sends it anyway)\n";
+    return false;
+}
+
 int exit_status(CommandContext& c) {
     switch (c.system.download.result) {
         case HexDownload::Result::completed:
@@ -24,6 +41,18 @@ int exit_status(CommandContext& c) {
         case HexDownload::Result::terminated:
             c.err << "Downloading hex file terminated\n";
             return kExitFailed;
+        case HexDownload::Result::not_back:
+            c.err << "The controller did not answer after the download: it may still be in its loader.\n"
+                     "Finish with: zarnctl download-restart FILE\n";
+            return kExitFailed;
+        case HexDownload::Result::not_restored:
+            c.err << "The new software is in, but the settings saved before the download were not all "
+                     "restored ("
+                  << c.system.settings.temp_settings_filename.string() << ")\n";
+            return kExitFailed;
+        case HexDownload::Result::abandoned:
+            c.err << "The download was not started\n";
+            return kExitFailed;
         default:
             return kExitFailed;
     }
@@ -31,8 +60,9 @@ int exit_status(CommandContext& c) {
 
 }  // namespace
 
-int cmd_download(CommandContext& c, const std::string& file, int erase_time) {
+int cmd_download(CommandContext& c, const std::string& file, int erase_time, bool force) {
     System& s = c.system;
+    if (!file_passes_check(c, file, force)) return kExitFailed;
     s.connection.connect_read_variables();
     if (s.connection.connection_status != connected) return kExitFailed;
     s.connection.get_data_on = 0;
@@ -46,8 +76,9 @@ int cmd_download(CommandContext& c, const std::string& file, int erase_time) {
     return exit_status(c);
 }
 
-int cmd_download_restart(CommandContext& c, const std::string& file) {
+int cmd_download_restart(CommandContext& c, const std::string& file, bool force) {
     System& s = c.system;
+    if (!file_passes_check(c, file, force)) return kExitFailed;
     s.connection.scan_open_ports();
     // The controller is in its loader and answers no ACK: take the first port that opens.
     for (int port = 1; port <= SerialLink::kMaxPort && s.link.comport == 0; ++port) {

@@ -163,9 +163,12 @@ int main(int argc, char** argv) {
     download_cmd
         ->add_option("--erase-time", erase_time, "seconds the loader needs to erase its flash (default 30)")
         ->check(CLI::Range(0, 600));
+    bool force_hex = false;
+    download_cmd->add_flag("--force", force_hex, "send a file that fails the hex file check");
     auto* restart_cmd = cli.add_subcommand(
         "download-restart", "finish a download that stopped with the controller in its loader");
     restart_cmd->add_option("FILE", hex_file)->required();
+    restart_cmd->add_flag("--force", force_hex, "send a file that fails the hex file check");
     std::vector<std::string> raw_bytes;
     auto* raw_cmd = cli.add_subcommand("raw", "send one frame of hexadecimal bytes and print the reply");
     raw_cmd->add_option("BYTE", raw_bytes)->required();
@@ -218,8 +221,8 @@ int main(int argc, char** argv) {
     if (*save_tuning_cmd) return cli::cmd_save_tuning(context, settings_file, description_line(description));
     if (*load_tuning_cmd) return cli::cmd_load_tuning(context, settings_file);
     if (*diff_settings_cmd) return cli::cmd_diff_settings(context, settings_file);
-    if (*download_cmd) return cli::cmd_download(context, hex_file, erase_time);
-    if (*restart_cmd) return cli::cmd_download_restart(context, hex_file);
+    if (*download_cmd) return cli::cmd_download(context, hex_file, erase_time, force_hex);
+    if (*restart_cmd) return cli::cmd_download_restart(context, hex_file, force_hex);
     if (*status_cmd) return cli::cmd_status(context);
     if (*convert_cmd) {
         if (convert_eng) return cli::cmd_convert_eng(context, convert_number, *convert_eng, convert_units);

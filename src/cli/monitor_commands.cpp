@@ -20,7 +20,10 @@ void on_interrupt(int) { interrupted = true; }
 bool start_live_data(CommandContext& c) {
     System& s = c.system;
     if (!s.connection.open_and_connect32()) return false;
-    s.tx.read_pump_variables(0);
+    // The data definition and its scales follow these settings: without them the numbers would lie.
+    const int read = s.tx.read_pump_variables(0);
+    if (read == Transactions::kLinkLost) report_lost_link(c);
+    if (read != Transactions::kReadComplete) return false;
     s.connection.check_ZARN_pump(false);
     s.connection.choose_data_definition(true);
     s.connection.connection_status = connected;

@@ -5,17 +5,35 @@
 
 #include "runtime/line_reader.h"
 #include "runtime/text_format.h"
+#include "ui/text_utils.h"
 #include "variables/scaling.h"
 
 namespace zarn::cli {
 
 namespace {
 
+// True only when every setting came whole; otherwise the read has named what it could not read.
 bool connect_and_read(CommandContext& c) {
     System& s = c.system;
     if (!s.connection.open_and_connect32()) return false;
     s.connection.connection_status = connected;
-    return s.tx.read_pump_variables(1) == 1;
+    const int result = s.tx.read_pump_variables(1);
+    if (result == Transactions::kLinkLost) report_lost_link(c);
+    return result == Transactions::kReadComplete;
+}
+
+// The checks the desktop program's file chooser makes before a file may be sent; a file that
+// fails them is named line by line and nothing is sent.
+bool passes_send_check(CommandContext& c, const std::string& file, bool refuse_no_access) {
+    const SettingsFileCheck check = c.system.settings.read_pump_settings_file(file);
+    if (check.usable && !(refuse_no_access && check.no_access)) return true;
+    for (const std::string& line : check.listing)
+        if (!line.empty() && line[0] != ':' && line.find("  *") != std::string::npos) c.err << line << "\n";
+    c.err << check.status << "\n";
+    if (refuse_no_access && check.no_access)
+        c.err << "Some lines are not allowed at access level " << c.system.access.access_level << "\n";
+    c.err << "Nothing was sent: " << file << " cannot be used\n";
+    return false;
 }
 
 bool file_exists(CommandContext& c, const std::string& file) {
@@ -23,11 +41,6 @@ bool file_exists(CommandContext& c, const std::string& file) {
     if (std::filesystem::is_regular_file(file, ec)) return true;
     c.err << "No such file: " << file << "\n";
     return false;
-}
-
-std::string without_line_end(std::string text) {
-    while (!text.empty() && (text.back() == '\r' || text.back() == '\n')) text.pop_back();
-    return text;
 }
 
 // A raw value with its engineering value in the current units, for scaled variables.
@@ -58,13 +71,21 @@ int cmd_save_settings(CommandContext& c, const std::string& file, bool user, con
 }
 
 int cmd_send_settings(CommandContext& c, const std::string& file) {
-    if (!file_exists(c, file) || !connect_and_read(c)) return kExitFailed;
+    if (!file_exists(c, file) || !passes_send_check(c, file, true) || !connect_and_read(c))
+        return kExitFailed;
     PumpSettings& settings = c.system.settings;
     settings.load_file_to_pump = 1;
     const int result = settings.load_pump_parameters(file, "Loading settings from file...", true);
     settings.load_file_to_pump = 0;
-    if (result < 0) return kExitFailed;
-    if (result > 0) c.err << result << " lines of the file were not understood\n";
+    if (result < 0) {
+        if (c.system.link.port_gone() || !c.system.link.send_ack()) report_lost_link(c);
+        c.err << "The settings were not all sent and read back\n";
+        return kExitFailed;
+    }
+    if (result > 0) {
+        c.err << result << " lines of the file were not understood\n";
+        return kExitFailed;
+    }
     return kExitOk;
 }
 
@@ -110,7 +131,9 @@ int cmd_save_tuning(CommandContext& c, const std::string& file, const std::strin
 }
 
 int cmd_load_tuning(CommandContext& c, const std::string& file) {
-    if (!file_exists(c, file) || !c.system.connection.open_and_connect32()) return kExitFailed;
+    if (!file_exists(c, file) || !passes_send_check(c, file, false) ||
+        !c.system.connection.open_and_connect32())
+        return kExitFailed;
     c.system.connection.connection_status = connected;
     return c.system.settings.load_pump_parameters(file, "Loading tuning settings from file...", false) < 0
                ? kExitFailed
