@@ -109,7 +109,33 @@ TEST_F(DownloadSession, ARefusedStartCommandEndsWithTheMessageAndNothingRestored
     EXPECT_EQ(system.download.download_active, 0);
 }
 
+TEST_F(DownloadSession, WithoutAWholeBackupOfTheSettingsTheDownloadDoesNotStart) {
+    write_file(system.settings.temp_settings_filename, "earlier backup");
+    system.variables.find(21)->from_controller = false;  // its reply never came whole
+    begin(small_image());
+    system.download.transfer_canbus_hexfile(0);
+    EXPECT_EQ(system.download.result, HexDownload::Result::abandoned);
+    EXPECT_TRUE(ui.logged("message: DOWNLOAD NOT STARTED | The controller's settings could not be saved"));
+    EXPECT_EQ(controller().counters().boot.loader_entries, 0);
+    EXPECT_EQ(read_file(system.settings.temp_settings_filename), "earlier backup");
+}
+
+TEST_F(DownloadSession, AnImageWithoutItsEndRecordLeavesTheControllerInItsLoaderAndSaysSo) {
+    const std::filesystem::path file = small_image();
+    std::string text = read_file(file);
+    write_file(file, text.substr(0, text.find(":00000001FF")));
+    begin(file);
+    system.download.transfer_canbus_hexfile(0);
+    EXPECT_EQ(system.download.result, HexDownload::Result::not_back);
+    EXPECT_TRUE(
+        ui.logged("message: DOWNLOAD NOT COMPLETE | The controller did not answer after the download."));
+    EXPECT_FALSE(ui.logged("Download process complete"));
+    EXPECT_EQ(controller().mode(), sim::SimMode::kLoader);
+}
+
 TEST_F(DownloadSession, ALinkCutMidTransferEndsClearlyAndTheRestartFinishesTheJob) {
+    controller().set_value(21, 140);
+    ASSERT_EQ(system.tx.read_pump_variables(1), Transactions::kReadComplete);
     controller().faults.boot.hang_up_after_records = 20;
     begin(small_image());
     system.download.transfer_canbus_hexfile(0);
@@ -132,6 +158,39 @@ TEST_F(DownloadSession, ALinkCutMidTransferEndsClearlyAndTheRestartFinishesTheJo
     system.download.transfer_hexfile_cubeready();
     EXPECT_EQ(system.download.result, HexDownload::Result::completed);
     EXPECT_EQ(controller().flash(), expected_image);
+    // The settings saved when the download began come back to the same controller.
+    EXPECT_EQ(controller().value(21), 140);
+    EXPECT_EQ(controller().counters().nonvolatile_stores, 1);
+    EXPECT_TRUE(
+        ui.logged("message: DOWNLOAD | The settings saved before the download were restored and stored."));
+}
+
+TEST_F(DownloadSession, TheRestartRestoresNoSettingsOfAnotherController) {
+    controller().set_value(21, 140);
+    ASSERT_EQ(system.tx.read_pump_variables(1), Transactions::kReadComplete);
+    controller().faults.boot.hang_up_after_records = 20;
+    begin(small_image());
+    system.download.transfer_canbus_hexfile(0);
+    ASSERT_EQ(system.download.result, HexDownload::Result::link_lost);
+
+    // Another controller, also stuck in its loader, is on the line now.
+    system.link.close_com(1);
+    sim::SimConfig config = controller().config();
+    config.serial_number = "ZS-000999";
+    config.nonvolatile_file = dir / "other-nvram.txt";
+    controllers["sim"] = std::make_unique<sim::Simulator>(config);
+    ASSERT_GE(system.link.open_com_config(1, 38400), 0);
+    system.link.comport = 1;
+    system.link.set_com_time(0.2);
+    system.tx.send_read_command(8193);
+    ASSERT_EQ(system.download.select_hexfile(dir / "small.hex"), 1);
+    system.download.transfer_hexfile_cubeready();
+    EXPECT_EQ(system.download.result, HexDownload::Result::not_restored);
+    EXPECT_EQ(controller().flash(), expected_image);
+    EXPECT_EQ(controller().value(21), 75);
+    EXPECT_EQ(controller().counters().nonvolatile_stores, 0);
+    EXPECT_TRUE(ui.logged(
+        "belong to controller \"ZS-000123\"; this controller is \"ZS-000999\".\nThey were not restored."));
 }
 
 TEST_F(DownloadSession, TheLoaderHandshakeWaitsForWAndAnswersWithZ) {
