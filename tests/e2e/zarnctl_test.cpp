@@ -154,6 +154,28 @@ TEST_F(ZarnctlAgainstZarnsim, ARefusedDownloadStartIsReported) {
     EXPECT_NE(r.err.find("8195 records, 131072 bytes at 0x00000-0x1FFFF"), std::string::npos);
 }
 
+TEST(Zarnctl, AHexFileThatFailsItsCheckIsRefusedBeforeAnythingIsSentUnlessForced) {
+    TempDir dir;
+    const std::string file = (dir / "bad.hex").string();
+    // The data record's checksum should be F2.
+    write_file(file, ":020000040000FA\r\n:0400000001020304F3\r\n:00000001FF\r\n");
+    for (const char* command : {"download", "download-restart"}) {
+        RunResult refused = run_program({zarnctl(), "--port", "/dev/zarn-no-such-port", command, file});
+        EXPECT_EQ(refused.status, 1) << command;
+        EXPECT_NE(refused.err.find("line 2: "), std::string::npos) << refused.err;
+        EXPECT_NE(refused.err.find("Nothing was sent: " + file +
+                                   " fails the hex file check (--force sends it anyway)"),
+                  std::string::npos)
+            << refused.err;
+        // The port was never tried.
+        EXPECT_EQ(refused.err.find("No serial port could be opened"), std::string::npos) << refused.err;
+    }
+    RunResult forced =
+        run_program({zarnctl(), "--port", "/dev/zarn-no-such-port", "download", "--force", file});
+    EXPECT_EQ(forced.status, 1);
+    EXPECT_NE(forced.err.find("Sending it anyway (--force)"), std::string::npos) << forced.err;
+}
+
 TEST(Zarnctl, APortThatDoesNotExistFailsWithAMessage) {
     RunResult r = run_program({zarnctl(), "--port", "/dev/zarn-no-such-port", "get", "2"});
     EXPECT_EQ(r.status, 1);
