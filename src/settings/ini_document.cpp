@@ -28,6 +28,30 @@ bool ends_with_comment(std::string_view text) {
     return text[start] == ';' || text[start] == '#';
 }
 
+// SimpleIni skips a line that opens a section without closing it ("[Notes"), but takes the
+// name of the section of the next key from it all the same, running from the "[" on to the end
+// of that key: the key lands in a section named by several lines, which every write puts back a
+// line longer. Such a line is no section, so it is taken out before SimpleIni sees it, and the
+// keys below it stay in the section above. Lines end at CR or LF, as SimpleIni reads them; the
+// line ends stay, so the line becomes an empty one.
+std::string without_unclosed_sections(std::string_view text) {
+    std::string kept;
+    kept.reserve(text.size());
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find_first_of("\r\n", start);
+        if (end == std::string_view::npos) end = text.size();
+        const std::string_view line = text.substr(start, end - start);
+        const size_t first = line.find_first_not_of(" \t");
+        const bool unclosed = first != std::string_view::npos && line[first] == '[' &&
+                              line.find(']', first) == std::string_view::npos;
+        if (!unclosed) kept += line;
+        if (end < text.size()) kept += text[end];
+        start = end + 1;
+    }
+    return kept;
+}
+
 }  // namespace
 
 class IniDocument::Impl {
@@ -41,7 +65,7 @@ IniDocument::~IniDocument() = default;
 
 bool IniDocument::load(std::string_view text) {
     impl_ = std::make_unique<Impl>();
-    std::string data(text);
+    std::string data = without_unclosed_sections(text);
     if (ends_with_comment(data)) {
         if (data.back() != '\n' && data.back() != '\r') data += "\r\n";
         data += kEndMarkerLine;

@@ -257,6 +257,36 @@ TEST(OptionsFile, AFolderTextCannotAddKeysToTheFile) {
     EXPECT_EQ(next_run.startup_mode, 0);
 }
 
+TEST(OptionsFile, ALineThatOpensASectionWithoutClosingItIsDroppedAndTheFileStaysAsLongAsItWas) {
+    // Found by fuzz_ini_files: SimpleIni skipped such a line but named the section of the next key
+    // after it and everything up to that key, so each write added a line to the file.
+    TempDir dir;
+    write_file(dir / "zarnolve.ini",
+               "[User settings]\r\n"
+               "display_units=1\r\n"
+               "[Notes\r\n"
+               "operator=Jane\r\n"
+               "startup_mode=2\r\n");
+    Options options(dir.path());
+    use_fixed_default_folders(options);
+    EXPECT_EQ(options.options_load_file(), 0);
+    // The keys below the broken line are those of the section above it.
+    EXPECT_EQ(options.display_units, 1);
+    EXPECT_EQ(options.startup_mode, 2);
+    ASSERT_TRUE(options.options_write_file()) << options.last_error();
+    const std::string written = read_file(dir / "zarnolve.ini");
+    EXPECT_EQ(written.find("Notes"), std::string::npos) << written;
+    EXPECT_NE(written.find("operator=Jane\r\n"), std::string::npos) << written;
+    for (int write = 0; write < 3; ++write) {
+        Options next_run(dir.path());
+        use_fixed_default_folders(next_run);
+        EXPECT_EQ(next_run.options_load_file(), 0);
+        EXPECT_EQ(next_run.startup_mode, 2);
+        ASSERT_TRUE(next_run.options_write_file()) << next_run.last_error();
+        EXPECT_EQ(read_file(dir / "zarnolve.ini"), written);
+    }
+}
+
 TEST(OptionsFile, AWriteThatFailsIsReportedAndLeavesTheOldFile) {
     TempDir dir;
     Options options(dir.path());
