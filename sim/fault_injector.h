@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <random>
+#include <set>
 
 #include "sim/boot_faults.h"
 #include "sim/frame_handler.h"
@@ -68,6 +69,10 @@ struct SimFaults {
     // which are no replies, still go. A test may set it at once, or clear it to let the
     // controller speak again.
     bool silent = false;
+    // Reads of these variable numbers are always answered with the first short_bytes bytes of
+    // their reply only: a setting whose reply never comes whole. The faults above then act on
+    // what is left, as on any reply.
+    std::set<int> cut_reads;
     // The loader's own failures.
     BootFaults boot;
 };

@@ -1,5 +1,6 @@
 #include "sim/simulator.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "sim/controller_identity.h"
@@ -189,6 +190,9 @@ void Simulator::answer(const Frame& frame, double arrived) {
         wire_.clear_outgoing();
         return;
     }
+    if (frame.kind() == FrameKind::Read && faults.cut_reads.count(frame.number()) &&
+        reply.size() > static_cast<size_t>(std::max(faults.short_bytes, 0)))
+        reply.resize(static_cast<size_t>(std::max(faults.short_bytes, 0)));
     reply_with(std::move(reply), arrived);
 }
 

@@ -135,7 +135,8 @@ SettingsFileCheck PumpSettings::read_pump_settings_file(const std::filesystem::p
         return check;
     }
     std::string line;
-    while (ini_read_line(reader, line) > 0) {
+    int result_of_read;
+    while ((result_of_read = ini_read_line(reader, line)) > 0) {
         ++check.lines;
         if (!line.empty() && line[0] != ':' && line[0] != '*') {
             const int result = check_line_access(line);
@@ -146,7 +147,8 @@ SettingsFileCheck PumpSettings::read_pump_settings_file(const std::filesystem::p
         check.listing.push_back(line);
     }
     check.status = strformat("%d LINES,%d VALID,%d ERRORS", check.lines, check.valid, check.errors);
-    check.usable = check.errors == 0 && check.valid > 0;
+    // A file that could not be read to its end is not the file it claims to be.
+    check.usable = result_of_read == 0 && check.errors == 0 && check.valid > 0;
     return check;
 }
 

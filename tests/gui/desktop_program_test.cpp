@@ -104,6 +104,29 @@ TEST_F(DesktopProgramTest, WithTheSimulatorItConnectsAndFillsThePages) {
     EXPECT_EQ(find<QLabel>("save_notice")->text(), "Click button to permanently store settings>>");
 }
 
+TEST_F(DesktopProgramTest, ASettingWhoseReplyNeverComesWholeIsNamedAndNothingIsWrittenFromIt) {
+    DesktopProgram& p = make("", true);
+    p.simulator()->faults.cut_reads = {141};
+    QString title, message;
+    when_modal([&](QWidget* dialog) {
+        title = dialog->windowTitle();
+        message = message_of(dialog);
+        button_named(dialog, "OK")->click();
+    });
+    ASSERT_EQ(p.start(), 1);
+    EXPECT_EQ(title, "COMMUNICATION ERROR");
+    EXPECT_EQ(message,
+              "These settings could not be read from the controller:\n141 Pressure command\n"
+              "They keep the values shown before; nothing was decided or written from them.");
+    System& s = p.system();
+    EXPECT_EQ(s.connection.connection_status, 1);
+    EXPECT_FALSE(s.variables.find(141)->from_controller);
+    EXPECT_TRUE(s.variables.find(159)->from_controller);
+    for (const sim::FrameBytes& f : frames_since(0))
+        EXPECT_FALSE(f[0] == 0x30 || (f[0] == 0x31 && (f[1] & 0x80))) << int(f[1]) << " " << int(f[2]);
+    EXPECT_EQ(find<QLabel>("save_notice")->text(), "Click button to permanently store settings>>");
+}
+
 TEST_F(DesktopProgramTest, APressureCommandIsSentWithValueAndWriteFramesAndTheStoreButtonClearsTheNotice) {
     DesktopProgram& p = start("", true);
     System& s = p.system();
