@@ -123,6 +123,7 @@ private:
     bool controller_came_back();
     void not_back();
     void restore_after_restart();
+    void settings_not_restored();
     void show_download_complete();
     void reconnect_after_reset();
 

@@ -394,18 +394,21 @@ void HexDownload::transfer_canbus_hexfile(int handshake) {
         }
         s_.connection.connection_status = connected;
         s_.tx.save_to_novram();
-        if (!restored) {
-            result = Result::not_restored;
-            s_.ui.message_box("DOWNLOAD",
-                              "The new software is in the controller, but its settings were not all "
-                              "restored.\nThe settings saved before the download are in\n" +
-                                  s_.settings.temp_settings_filename.string() +
-                                  "\nSend that file to the controller again.");
-        } else {
+        if (!restored)
+            settings_not_restored();
+        else
             s_.msg.show_timed_message("Download process complete", 4);
-        }
     }
     reset_download_controls();
+}
+
+void HexDownload::settings_not_restored() {
+    result = Result::not_restored;
+    s_.ui.message_box("DOWNLOAD",
+                      "The new software is in the controller, but the settings saved before the "
+                      "download were not all restored.\nThey are in\n" +
+                          s_.settings.temp_settings_filename.string() +
+                          "\nSend that file to the controller again.");
 }
 
 bool HexDownload::controller_came_back() {
@@ -490,11 +493,7 @@ void HexDownload::restore_after_restart() {
     s_.tuning.set_default_8_13();
     s_.tx.save_to_novram();
     if (!restored) {
-        result = Result::not_restored;
-        s_.ui.message_box("DOWNLOAD",
-                          "The settings saved before the download were not all restored.\n"
-                          "Send " +
-                              saved.string() + " to the controller again.");
+        settings_not_restored();
         return;
     }
     s_.ui.message_box("DOWNLOAD", "The settings saved before the download were restored and stored.");
