@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "link/byte_text.h"
+#include "runtime/ascii.h"
 #include "runtime/text_format.h"
 #include "ui/text_utils.h"
 #include "variables/scaling.h"
@@ -203,7 +204,7 @@ int parse_hex_byte(const std::string& text) {
     if (digits.size() > 2 && digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X'))
         digits = digits.substr(2);
     if (digits.empty() || digits.size() > 2) return -1;
-    for (char& ch : digits) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    for (char& ch : digits) ch = ascii_upper(ch);
     if (!ishex(digits)) return -1;
     return hextodec(digits);
 }

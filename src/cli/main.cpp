@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -16,24 +17,44 @@
 #include "ports/port_setup.h"
 #include "runtime/clock.h"
 #include "runtime/terminal.h"
+#include "runtime/text_format.h"
 #include "ui/terminal_ui.h"
 
 using namespace zarn;
 
 namespace {
 
-// A number option's check: a finite number of at least 0, or above 0 when `positive`.
-CLI::Validator finite_number(bool positive) {
+enum class Bound { any, not_negative, above_zero };
+
+// A number option's check: a number written with a point, whatever the computer's language
+// setting (a comma is named as such), finite and within `bound` unless that is `any`.
+CLI::Validator real_number(Bound bound) {
     return CLI::Validator(
-        [positive](std::string& text) -> std::string {
+        [bound](std::string& text) -> std::string {
             double value = 0;
-            if (CLI::detail::lexical_cast(text, value) && std::isfinite(value) &&
-                (positive ? value > 0 : value >= 0))
-                return {};
+            if (!parse_real_text(text, value)) {
+                if (text.find(',') != std::string::npos)
+                    return "Value " + text + ": write numbers with a point as the decimal separator";
+                return "Value " + text + " is not a number";
+            }
+            if (bound == Bound::any) return {};
+            if (std::isfinite(value) && (bound == Bound::above_zero ? value > 0 : value >= 0)) return {};
             return "Value " + text +
-                   (positive ? " is not a number above 0" : " is not a number of 0 or more");
+                   (bound == Bound::above_zero ? " is not a number above 0"
+                                               : " is not a number of 0 or more");
         },
-        positive ? "POSITIVE" : "NONNEGATIVE");
+        bound == Bound::above_zero     ? "POSITIVE"
+        : bound == Bound::not_negative ? "NONNEGATIVE"
+                                       : "NUMBER");
+}
+
+// Stores a real option that real_number() has let through; the C library's reading of it would
+// follow the locale.
+std::function<void(const std::string&)> store_real(std::optional<double>& target) {
+    return [&target](const std::string& text) {
+        double value = 0;
+        if (parse_real_text(text, value)) target = value;
+    };
 }
 
 // A file description is one line of the settings file: each run of line ends and other control
@@ -114,21 +135,25 @@ int main(int argc, char** argv) {
         "convert", "a raw count in both unit systems, or an engineering value as a raw count");
     convert_cmd->add_option("N", convert_number)->required();
     auto* raw_option = convert_cmd->add_option("RAW", convert_raw, "the raw count");
-    auto* eng_option = convert_cmd->add_option("--eng", convert_eng, "an engineering value");
+    auto* eng_option =
+        convert_cmd
+            ->add_option_function<std::string>("--eng", store_real(convert_eng), "an engineering value")
+            ->check(real_number(Bound::any));
     eng_option->excludes(raw_option);
     convert_cmd->add_option("--units", convert_units, "the unit system of --eng: 0 bar/Nm, 1 psi/lbf.in")
         ->needs(eng_option);
     cli::MonitorOptions monitor_options;
     auto* monitor_cmd = cli.add_subcommand("monitor", "show live pump data and record it");
     monitor_cmd->add_option("--count", monitor_options.count, "live passes to make")
-        ->check(finite_number(false));
-    monitor_cmd->add_option("--seconds", monitor_options.seconds, "seconds to run")
-        ->check(finite_number(false));
+        ->check(real_number(Bound::not_negative));
+    monitor_cmd
+        ->add_option_function<std::string>("--seconds", store_real(monitor_options.seconds), "seconds to run")
+        ->check(real_number(Bound::not_negative));
     monitor_cmd->add_option("--csv", monitor_options.csv, "record a data log to this file");
     monitor_cmd
         ->add_option("--interval", monitor_options.interval,
                      "seconds between logged rows (default every pass)")
-        ->check(finite_number(true));
+        ->check(real_number(Bound::above_zero));
     auto* status_cmd = cli.add_subcommand("status", "print the active status codes");
     int access_level = 1;
     cli.add_option("--access", access_level, "the access level for the settings-file rules (default 1)")

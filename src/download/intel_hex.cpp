@@ -1,8 +1,8 @@
 #include "download/intel_hex.h"
 
 #include <algorithm>
-#include <cctype>
 
+#include "runtime/ascii.h"
 #include "runtime/text_format.h"
 
 namespace zarn {
@@ -10,7 +10,7 @@ namespace zarn {
 namespace {
 int hex_digit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
-    c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    c = ascii_upper(c);
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     return -1;
 }

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QSpinBox>
 
+#include "gui/decimal_spin_box.h"
 #include "runtime/text_format.h"
 
 namespace zarn {
@@ -26,7 +27,7 @@ void BoundControls::bind(int number, ControlBinding::Slot slot, ControlRef ref, 
 
 QDoubleSpinBox* BoundControls::scaled(int number, QWidget* parent, QLabel** unit) {
     const ControlRef ref = take_ref();
-    auto* field = new QDoubleSpinBox(parent);
+    auto* field = new DecimalSpinBox(parent);
     field->setObjectName(QStringLiteral("var%1").arg(number));
     field->setKeyboardTracking(false);
     field->setButtonSymbols(QAbstractSpinBox::NoButtons);

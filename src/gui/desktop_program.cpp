@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QLocale>
 #include <QScreen>
 
 #include "app/version.h"
@@ -37,6 +38,11 @@ DesktopProgram::DesktopProgram(Setup setup)
       loop_(system_),
       startup_(system_, parse_command_line(setup_.command_line)) {
     ports_.pace_simulator = setup_.pace_sim;
+    // Numbers are shown as the program's files hold them, with a point, in every language
+    // setting; the number fields also take a typed comma.
+    QLocale point = QLocale::c();
+    point.setNumberOptions(QLocale::OmitGroupSeparator);
+    QLocale::setDefault(point);
     std::string error;
     if (!ports_.configure(system_.ports, setup_.use_sim, "", system_.options.options_filename(), &error))
         ui_.message_box("ZARN/OLVE GUI", error);

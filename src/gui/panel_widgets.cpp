@@ -11,6 +11,8 @@
 #include <QRegularExpressionValidator>
 #include <QSpinBox>
 
+#include "gui/decimal_spin_box.h"
+
 namespace zarn::widgets {
 
 QFont monospace() { return QFontDatabase::systemFont(QFontDatabase::FixedFont); }
@@ -27,7 +29,7 @@ QSpinBox* number_entry(int min, int max, const QString& tip) {
 }
 
 QDoubleSpinBox* seconds_entry(double max, const QString& tip) {
-    auto* entry = new QDoubleSpinBox;
+    auto* entry = new DecimalSpinBox;
     entry->setRange(0.0, max);
     entry->setDecimals(3);
     entry->setSingleStep(0.001);

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "gui/bar_gauge.h"
+#include "gui/decimal_spin_box.h"
 #include "ui/panels.h"
 #include "variables/control_binding.h"
 
@@ -60,7 +61,7 @@ QuickViewPage::QuickViewPage(System& system, QtUserInterface& ui, QWidget* paren
     mode_ = new QLabel(this);
     mode_->setObjectName("qview_mode");
     top->addRow("Control mode", mode_);
-    displacement_command_ = new QDoubleSpinBox(this);
+    displacement_command_ = new DecimalSpinBox(this);
     displacement_command_->setObjectName("qview_displacement_command");
     displacement_command_->setRange(0, 100);
     displacement_command_->setDecimals(1);

@@ -8,19 +8,17 @@ namespace zarn {
 
 namespace {
 
-// The program's own notation first, then the person's: "2.5" is always
-// understood, and "2,5" too where that is how numbers are written.
-bool parse_real(const QString& text, double& out) {
+// Written with a point as the program's files are, or with a comma as a person on a German
+// keyboard types it; no field has thousands separators, so a comma can mean nothing else.
+bool parse_real(QString text, double& out) {
     bool ok = false;
-    out = QLocale::c().toDouble(text, &ok);
-    if (!ok) out = QLocale().toDouble(text, &ok);
+    out = QLocale::c().toDouble(text.replace(QLatin1Char(','), QLatin1Char('.')), &ok);
     return ok;
 }
 
 bool parse_whole(const QString& text, int& out) {
     bool ok = false;
     out = QLocale::c().toInt(text, &ok);
-    if (!ok) out = QLocale().toInt(text, &ok);
     return ok;
 }
 

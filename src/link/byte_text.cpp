@@ -1,8 +1,8 @@
 #include "link/byte_text.h"
 
-#include <cctype>
 #include <cstdint>
 
+#include "runtime/ascii.h"
 #include "runtime/text_format.h"
 
 namespace zarn {
@@ -26,7 +26,7 @@ void dechilo_int(int value, int& hi, int& lo) { hexhilo_int(dectohex4(value), hi
 int hextodec(std::string& text) {
     std::uint32_t value = 0;
     for (char& c : text) {
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        c = ascii_upper(c);
         int digit = 0;
         if (c >= '0' && c <= '9')
             digit = c - '0';

@@ -1,9 +1,10 @@
 #include "runtime/port_map.h"
 
 #include <algorithm>
-#include <cctype>
 #include <charconv>
 #include <tuple>
+
+#include "runtime/ascii.h"
 
 namespace zarn {
 
@@ -17,8 +18,8 @@ bool parse_int(std::string_view text, int* out) {
 }
 
 std::string_view trim(std::string_view s) {
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
+    while (!s.empty() && is_ascii_space(s.front())) s.remove_prefix(1);
+    while (!s.empty() && is_ascii_space(s.back())) s.remove_suffix(1);
     return s;
 }
 }  // namespace
@@ -81,7 +82,7 @@ int PortMap::port_of(std::string_view device) const {
 int PortMap::number_from_name(std::string_view text) {
     if (text.size() < 4) return 0;
     for (int i = 0; i < 3; ++i)
-        if (std::toupper(static_cast<unsigned char>(text[i])) != "COM"[i]) return 0;
+        if (ascii_upper(text[i]) != "COM"[i]) return 0;
     int n = 0;
     if (!parse_int(text.substr(3), &n) || n < 1 || n > kMaxPort) return 0;
     return n;
@@ -90,7 +91,7 @@ int PortMap::number_from_name(std::string_view text) {
 std::vector<std::string> sort_serial_devices(std::vector<std::string> devices) {
     auto key = [](const std::string& path) {
         size_t digits = path.size();
-        while (digits > 0 && std::isdigit(static_cast<unsigned char>(path[digits - 1]))) --digits;
+        while (digits > 0 && is_ascii_digit(path[digits - 1])) --digits;
         std::string stem = path.substr(0, digits);
         int number = -1;
         if (digits < path.size() && !parse_int(std::string_view(path).substr(digits), &number)) number = -1;

@@ -5,7 +5,7 @@
 #include <type_traits>
 
 // Reading and writing text in the format notation the controller's files and
-// messages are described in:
+// messages are described in (real numbers always with a point, in every locale):
 //   %d       decimal integer (leading blanks skipped)
 //   %x       hexadecimal integer
 //   %f       real number; %f[p2] when writing means two decimals
@@ -93,7 +93,8 @@ int scan(std::string_view input, std::type_identity_t<ScanFormat<Args...>> forma
     return scan_fields(input, format.text, targets, static_cast<int>(sizeof...(Args)));
 }
 
-// printf-style formatting into a std::string, checked by the compiler.
+// printf-style formatting into a std::string, checked by the compiler. Real numbers are written
+// with a point whatever the C library's locale, so files and texts read the same everywhere.
 std::string strformat(const char* format, ...)
 #if defined(__GNUC__)
     __attribute__((format(printf, 1, 2)))
@@ -102,5 +103,9 @@ std::string strformat(const char* format, ...)
 
 // A real with a fixed number of decimals ("%f[p2]").
 std::string format_real(double value, int decimals);
+
+// A whole text as a real number written with a point ("328.5", "-2", "1e3"); false for anything
+// else, a decimal comma included.
+bool parse_real_text(std::string_view text, double& out);
 
 }  // namespace zarn

@@ -1,14 +1,14 @@
 #include "ui/text_utils.h"
 
 #include <algorithm>
-#include <cctype>
 
+#include "runtime/ascii.h"
 #include "runtime/text_format.h"
 
 namespace zarn {
 
 namespace {
-char lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
+char lower(char c) { return ascii_lower(c); }
 }  // namespace
 
 std::string copy_intbuf_charbuf(std::span<const int> ints) {
@@ -68,7 +68,7 @@ void stripjunk_end(std::string& text) {
 }
 
 void stripchar_end(std::string& text) {
-    while (text.size() > 1 && !std::isdigit(static_cast<unsigned char>(text.back()))) text.pop_back();
+    while (text.size() > 1 && !is_ascii_digit(text.back())) text.pop_back();
 }
 
 bool streq(std::string_view a, std::string_view b) { return a == b; }

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <cstdio>
+
 namespace zarn {
 namespace {
 
@@ -54,6 +57,60 @@ TEST(Format, RealsWithAFixedNumberOfDecimals) {
     EXPECT_EQ(format_real(-0.5, 1), "-0.5");
     EXPECT_EQ(format_real(7, 0), "7");
     EXPECT_EQ(strformat("%d=%s", 6, "PUMP"), "6=PUMP");
+}
+
+TEST(Format, EveryConversionOfTheProgramsFormats) {
+    struct Case {
+        std::string got;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {strformat("%6.1f%%", 12.34), "  12.3%"},
+        {strformat("%-28s|", "Pressure Feedback"), "Pressure Feedback           |"},
+        {strformat("%10.*f|", 2, -3.456), "     -3.46|"},
+        {strformat("%.2f %f", 2.0 / 3.0, 1.5), "0.67 1.500000"},
+        {strformat("%g %g %g", 0.0001, 123456789.0, 2.5), "0.0001 1.23457e+08 2.5"},
+        {strformat("%e", 1500.0), "1.500000e+03"},
+        {strformat("%+.1f %08.2f %-8.1f|", 2.0, -3.5, 4.25), "+2.0 -0003.50 4.2     |"},
+        {strformat("%02X %05X %04X %x %zu %u %c", 10, 0x1FFFF, 0x29, 255, size_t{7}, 3u, 'Z'),
+         "0A 1FFFF 0029 ff 7 3 Z"},
+        {strformat("%.*s|%-6s|", 3, "ABCDEF", "ab"), "ABC|ab    |"},
+        {strformat("%.1f", 1e300 * 1e10), "inf"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.got, c.expected);
+}
+
+// The files, texts and typed values of the program read the same on every computer: a
+// decimal-comma locale in the process must change nothing.
+TEST(Format, RealsReadAndWriteWithAPointWhateverTheLocale) {
+    struct Locale {
+        const char* name;
+        const char* decimal_point;
+    };
+    for (const Locale locale : {Locale{"de_DE.UTF-8", ","}, Locale{"tr_TR.UTF-8", ","}}) {
+        SCOPED_TRACE(locale.name);
+        const std::string before = std::setlocale(LC_ALL, nullptr);
+        ASSERT_NE(std::setlocale(LC_ALL, locale.name), nullptr)
+            << "the locale is missing here: scripts/install-deps makes it";
+        // The library itself now writes a comma: this test is about something.
+        char library[16];
+        std::snprintf(library, sizeof library, "%.1f", 2.5);
+        EXPECT_EQ(std::string(library), std::string("2") + locale.decimal_point + "5");
+
+        EXPECT_EQ(strformat("%.2f;%6.1f;%g", 328.5, -0.25, 0.5), "328.50;  -0.2;0.5");
+        EXPECT_EQ(format_real(14.5037738, 3), "14.504");
+        double value = 0;
+        int whole = 0;
+        EXPECT_EQ(scan("328.5,7", "%f,%d", value, whole), 2);
+        EXPECT_DOUBLE_EQ(value, 328.5);
+        EXPECT_EQ(whole, 7);
+        EXPECT_TRUE(parse_real_text("-1.25e2", value));
+        EXPECT_DOUBLE_EQ(value, -125.0);
+        EXPECT_FALSE(parse_real_text("328,5", value));
+        EXPECT_FALSE(parse_real_text("328.5x", value));
+        EXPECT_FALSE(parse_real_text("", value));
+        std::setlocale(LC_ALL, before.c_str());
+    }
 }
 
 }  // namespace

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
+
+#include "link/byte_text.h"
+#include "runtime/port_map.h"
+
 namespace zarn {
 namespace {
 
@@ -44,6 +49,22 @@ TEST(TextUtils, PercentagesNeverDivideByZero) {
     EXPECT_EQ(toggle_int(1), 0);
     EXPECT_EQ(toggle_int(7), 1);
     EXPECT_EQ(txt_int("Pass", 3, "of 5"), "Pass 3 of 5");
+}
+
+// In a Turkish locale the C library's "I" is not the capital of "i"; names, ports and hex
+// digits are compared by their ASCII letters alone.
+TEST(TextUtils, CaseIsIgnoredByAsciiRulesInATurkishLocale) {
+    const std::string before = std::setlocale(LC_ALL, nullptr);
+    ASSERT_NE(std::setlocale(LC_ALL, "tr_TR.UTF-8"), nullptr)
+        << "the locale is missing here: scripts/install-deps makes it";
+    EXPECT_TRUE(streq_ul("DISPLACEMENT LIMIT", "displacement limit"));
+    EXPECT_TRUE(strfind_ul("Maximum Pressure Limit", "LIMIT"));
+    EXPECT_EQ(strpos_ul("Pump Serial", "SERIAL"), 6);
+    EXPECT_EQ(PortMap::number_from_name("com3"), 3);
+    EXPECT_EQ(PortMap::number_from_name("Com12"), 12);
+    std::string hex = "1f";
+    EXPECT_EQ(hextodec(hex), 31);
+    std::setlocale(LC_ALL, before.c_str());
 }
 
 }  // namespace
