@@ -3,7 +3,9 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QLocale>
 #include <QPlainTextEdit>
+#include <clocale>
 
 #include "desktop_fixture.h"
 #include "gui/engineer_panel.h"
@@ -155,6 +157,28 @@ TEST_F(DesktopProgramTest, APressureCommandIsSentWithValueAndWriteFramesAndTheSt
     find<QPushButton>("store_button")->click();
     EXPECT_EQ(p.simulator()->counters().nonvolatile_stores, stores + 1);
     EXPECT_EQ(find<QLabel>("save_notice")->text(), "Click button to permanently store settings>>");
+}
+
+// A computer set to German: the definition files load, numbers show with a point as the files
+// hold them, and a comma typed on the number pad is taken for the decimal separator.
+TEST_F(DesktopProgramTest, UnderAGermanLanguageSettingNumbersShowAPointAndATypedCommaIsTaken) {
+    const std::string before = std::setlocale(LC_ALL, nullptr);
+    ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr) << "scripts/install-deps makes the locale";
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    DesktopProgram& p = start("", true);
+    System& s = p.system();
+    EXPECT_GT(s.channels.atod_data_points, 0);
+    // Displacement control: the displacement command, in percent with one decimal, is in use.
+    auto* mode = find<QComboBox>("var20");
+    mode->setCurrentIndex(mode->findData(1));
+    emit mode->activated(mode->currentIndex());
+    auto* command = find<QDoubleSpinBox>("var41");
+    ASSERT_TRUE(command->isEnabled());
+    type_into(command, "62,5");
+    // 62.5 % is 100 + 62.5 * 39 = 2537.5 counts, kept as 2537.
+    EXPECT_EQ(s.variables.find(41)->value, 2537);
+    EXPECT_EQ(command->text(), "62.5");
+    std::setlocale(LC_ALL, before.c_str());
 }
 
 TEST_F(DesktopProgramTest, TheUnitsRingShowsPressuresInPsiAndRemembersTheChoice) {
