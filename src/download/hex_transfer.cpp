@@ -457,9 +457,14 @@ void HexDownload::transfer_hexfile_cubeready() {
     if (transfer_lines(true) != Outcome::completed) return;
     result = Result::completed;
     show_download_complete();
-    for (int i = 10; i >= 0; --i)
+    for (int i = 10; i >= 0; --i) {
+        // The controller restarts meanwhile: each step lasts its second whether or not the
+        // message is shown (the command-line tool shows none).
+        const double step_end = s_.clock.timer() + 1.0;
         s_.msg.show_timed_message(
             strformat("Download hex file Completed\nWaiting %d seconds for controller reset", i), 1);
+        if (s_.clock.timer() < step_end) s_.clock.delay(step_end - s_.clock.timer());
+    }
     reset_download_controls();
     reconnect_after_reset();
     if (controller_came_back()) restore_after_restart();

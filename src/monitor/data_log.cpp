@@ -1,6 +1,7 @@
 #include "monitor/data_log.h"
 
 #include <algorithm>
+#include <optional>
 #include <system_error>
 
 #include "runtime/text_format.h"
@@ -49,8 +50,11 @@ int DataLog::startdata_log() {
     choice.pattern = "*.csv";
     choice.title = "ZARN/OLVE GUI DATA LOG-Select or enter file name";
     choice.save = true;
-    const auto chosen = ui_.select_file(choice);
+    std::optional<std::filesystem::path> chosen = ui_.select_file(choice);
     if (!chosen || chosen->empty()) return 0;
+    // A name typed without an extension is a CSV file all the same; without ".csv" the
+    // spreadsheet program and the program's own file choice would not see it.
+    if (!chosen->has_extension()) *chosen += ".csv";
     std::error_code ec;
     if (std::filesystem::exists(*chosen, ec) &&
         !ui_.yes_no("ZARN/OLVE GUI DATA LOG",
@@ -116,6 +120,7 @@ void DataLog::finish_run() {
     // stay with the kept rows, so the next start can append them there.
     if (save_log_data(data_log_filename) == 1) {
         log_data_points_saved = 0;
+        last_saved_log = data_log_filename;
         data_log_filename.clear();
     }
     log_save_secs = 0;
@@ -256,7 +261,10 @@ void DataLog::show_log_lists() {
 void DataLog::update_log_controls_dimmed(bool port_open) {
     port_open_ = port_open;
     const bool logging = log_status == 1;
-    show(logpanel::file_name, data_log_filename.filename().string());
+    // After a run the file it was saved to stays in view, whole, beside "Open log folder".
+    show(logpanel::file_name, !data_log_filename.empty() ? data_log_filename.filename().string()
+                              : !last_saved_log.empty()  ? "Saved to " + last_saved_log.string()
+                                                         : std::string());
     ui_.set_value(log_control(logpanel::status_lamp), log_status);
     show(logpanel::status_line, logging ? "Logging data..." : "Log stopped");
 

@@ -144,6 +144,8 @@ public:
     int log_status = 0;
     int stop_data_log = 0;
     std::filesystem::path data_log_filename;
+    // The file the last run was saved to.
+    std::filesystem::path last_saved_log;
     std::filesystem::path log_data_folder;
     int log_data_points_saved = 0;
     int log_data_save_start = 0;

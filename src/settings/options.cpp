@@ -26,7 +26,8 @@ constexpr RangedKey kRangedKeys[] = {
     {"log_cycledur", &Options::option_log_cycledur, 1, 120},
     {"startup_mode", &Options::startup_mode, 0, 5},
     {"autotune_interval", &Options::autotune_interval, 0, 10},
-    {"autotune_holdtime", &Options::autotune_holdtime, 0, 10},
+    // Its default is 12 s: a range that refused it made the next start drop the default it wrote.
+    {"autotune_holdtime", &Options::autotune_holdtime, 0, 60},
 };
 
 std::optional<int> whole_number(const std::string& text) {

@@ -145,9 +145,12 @@ TEST_F(DownloadSession, ALinkCutMidTransferEndsClearlyAndTheRestartFinishesTheJo
 
     EXPECT_EQ(system.download.download_active, 0);
 
-    // The cable is back; the controller has stayed in its loader.
+    // The cable is back; the controller has stayed in its loader. It takes 10 s to restart
+    // after its end record, and the restart waits its 11 s even with no message shown, as in
+    // the command-line tool.
     system.link.close_com(1);
     sim::SimConfig config = controller().config();
+    config.boot_reset_seconds = 10;
     controllers["sim"] = std::make_unique<sim::Simulator>(config);
     ASSERT_GE(system.link.open_com_config(1, 38400), 0);
     system.link.comport = 1;
@@ -155,6 +158,7 @@ TEST_F(DownloadSession, ALinkCutMidTransferEndsClearlyAndTheRestartFinishesTheJo
     system.tx.send_read_command(8193);
     ASSERT_EQ(controller().mode(), sim::SimMode::kLoader);
     ASSERT_EQ(system.download.select_hexfile(dir / "small.hex"), 1);
+    system.messages.show_messages = 0;
     system.download.transfer_hexfile_cubeready();
     EXPECT_EQ(system.download.result, HexDownload::Result::completed);
     EXPECT_EQ(controller().flash(), expected_image);

@@ -519,6 +519,23 @@ TEST_F(DataLogTest, StartAsksForTheFileAndBeforeOverwritingOne) {
     }
 }
 
+TEST_F(DataLogTest, ANameWithoutExtensionBecomesACsvFileWhosePathStaysShownAfterTheRun) {
+    ui.file_answers.push_back(dir / "bench run");
+    ASSERT_EQ(log.startdata_log(), 1);
+    EXPECT_EQ(log.data_log_filename, dir / "bench run.csv");
+    EXPECT_EQ(text(logpanel::file_name), "bench run.csv");
+    pass(1);
+    log.stop_datalog();
+    EXPECT_TRUE(fs::is_regular_file(dir / "bench run.csv"));
+    EXPECT_EQ(text(logpanel::file_name), "Saved to " + (dir / "bench run.csv").string());
+
+    // The same name again finds the file it made, and asks before it is overwritten.
+    ui.file_answers.push_back(dir / "bench run");
+    ui.answers.push_back(0);
+    EXPECT_EQ(log.startdata_log(), 0);
+    EXPECT_TRUE(ui.logged("Selected file exists:\n" + (dir / "bench run.csv").string()));
+}
+
 TEST_F(DataLogTest, TheStopButtonAsksAndStopsOnlyOnYes) {
     log.start_log(file);
     pass(1);
@@ -567,7 +584,7 @@ TEST_F(DataLogTest, TheLogPanelFollowsTheRun) {
     log.stop_datalog();
     EXPECT_EQ(text(logpanel::mode_text), "Append");
     EXPECT_EQ(text(logpanel::status_line), "Log stopped");
-    EXPECT_EQ(text(logpanel::file_name), "");
+    EXPECT_EQ(text(logpanel::file_name), "Saved to " + file.string());
     EXPECT_EQ((ui.values[{toolPanel, toollog::log_total}]), 0);
 }
 

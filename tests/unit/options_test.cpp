@@ -82,8 +82,9 @@ TEST(OptionsFile, RangedKeysTakeValuesInRangeAndLeaveTheOptionAsItWasOtherwise) 
         {"autotune_interval", "0", &Options::autotune_interval, 0},
         {"autotune_interval", "10", &Options::autotune_interval, 10},
         {"autotune_interval", "11", &Options::autotune_interval, kBefore},
-        {"autotune_holdtime", "10", &Options::autotune_holdtime, 10},
-        {"autotune_holdtime", "11", &Options::autotune_holdtime, kBefore},
+        {"autotune_holdtime", "12", &Options::autotune_holdtime, 12},  // its own default
+        {"autotune_holdtime", "60", &Options::autotune_holdtime, 60},
+        {"autotune_holdtime", "61", &Options::autotune_holdtime, kBefore},
         // Written for information only, never read back.
         {"log_time", "3", &Options::option_log_time, kBefore},
         {"option_main_zoom", "2", &Options::option_main_zoom, kBefore},
