@@ -53,6 +53,11 @@ void RunLoop::sectimer_5sec() { s_.engineer.sectimer_5sec(); }
 void RunLoop::datatimer_tick() { s_.live.datatimer_tick(); }
 
 void RunLoop::end_program() {
+    if (s_.tx.setttings_changed && s_.link.comport > 0) {
+        // The question about the unstored settings is the quit question.
+        if (s_.connection.settle_unstored_settings("quit")) s_.flags.program_running = 0;
+        return;
+    }
     if (s_.ui.confirm("ZARN/OLVE GUI", "\n\nQuit program?", 2) == 1) s_.flags.program_running = 0;
 }
 

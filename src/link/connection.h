@@ -96,9 +96,14 @@ public:
 
     // The live data definition for the control mode and controller kind.
     void choose_data_definition(bool with_variants);
+    // Before the link is left (quitting, going offline) with settings changed since the last
+    // store: says so and offers to store them. False when the person cancels.
+    bool settle_unstored_settings(const std::string& action);
+    // A standard controller answered: its configuration program is offered and, when chosen,
+    // started and this program ended.
+    void hand_off_to_configuration_program();
 
 private:
-    void hand_off_to_configuration_program();
     void log_error(const std::string& line);
     bool end_requested() const { return s_.flags.program_running == 0; }
 

@@ -42,6 +42,8 @@ void Connection::update_com_indicators() {
                     through_settings(strformat("Pump connected on COM %d", s_.link.comport)));
         ui.set_text(at(mainp::status_line2), "Controller status:OK");
         ui.set_text(at(mainp::status_line3), "");
+        // What closing the port wrote beside the port button is no longer true.
+        ui.set_text(at(mainp::port_status), "");
         s_.link.set_com_time(kConnectedTimeout);
     }
 
@@ -83,7 +85,7 @@ void Connection::connect_sw_action() {
     if (connection_status != not_connected) {
         const char* question = connection_status == connected ? "Pump is connected. Go offline?"
                                                               : "Comport is open. Go offline?";
-        if (s_.ui.yes_no("ZARN/OLVE GUI", question)) {
+        if (s_.ui.yes_no("ZARN/OLVE GUI", question) && settle_unstored_settings("go offline")) {
             disconnect_from_pump();
             connection_status = not_connected;
             changed_connection_status = connect_sw_clicked = 1;
@@ -101,7 +103,8 @@ void Connection::connect_sw_action() {
 
 void Connection::selport_click() {
     if (s_.link.comport > 0) {
-        if (s_.ui.yes_no("ZARN/OLVE GUI", "Comport is open. Go offline?")) {
+        if (s_.ui.yes_no("ZARN/OLVE GUI", "Comport is open. Go offline?") &&
+            settle_unstored_settings("go offline")) {
             disconnect_from_pump();
             s_.ui.set_value(ctrl(mainPanel, mainp::connect_switch), 0);
             s_.access.limit_access();
@@ -117,6 +120,17 @@ void Connection::selport_click() {
     } else {
         s_.link.comport = 0;
     }
+}
+
+bool Connection::settle_unstored_settings(const std::string& action) {
+    if (!s_.tx.setttings_changed || s_.link.comport <= 0) return true;
+    const int choice =
+        s_.ui.four_buttons("SETTINGS NOT STORED",
+                           "Settings have changed since they were last stored in the controller.\n"
+                           "Unless they are stored, the controller loses them when it is switched off.",
+                           "Store, then " + action, "Do not store, " + action, "Cancel", "");
+    if (choice == 1) s_.tx.save_to_novram();
+    return choice == 1 || choice == 2;
 }
 
 void Connection::comreseterr() {

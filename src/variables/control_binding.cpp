@@ -41,7 +41,9 @@ const Items& control_mode_items() {
                                 {9, "Load sens,Press"},
                                 {10, "Load sens,Press,Torq limit"},
                                 {12, "Load sens,Press,single a-stall"},
-                                {13, "Load sens,Press,single a-stall"},
+                                // 13 is to 12 what 7 is to 6: two texts alike left the
+                                // person no way to tell the modes apart.
+                                {13, "Load sens,Press,mult a-stall"},
                                 {48, "LS_Q_Sigma"}};
     return items;
 }
