@@ -2,6 +2,8 @@
 // 38400 baud, beside the protocol limit: one pass needs the longer of the
 // 0.01 s wait after the read frame and the wire time of the frame and the
 // reply block, since the wait starts when the frame is handed to the port.
+// A block counts only once the line has stayed quiet after it for two byte
+// times, so the pass is also shown beside the limit with that wait added.
 #include <QCoreApplication>
 #include <algorithm>
 #include <cstdio>
@@ -28,6 +30,8 @@ int main(int argc, char** argv) {
         if (!system.channels.init_pump_data_load_file_cmdval(cmdval)) return 1;
         const int lines = system.channels.file_adtod_data_points;
         const double limit = std::max(0.01, (4 + 2 * lines) * bench::kByteTime);
+        const double quiet_limit =
+            std::max(0.01, (4 + 2 * lines) * bench::kByteTime + SerialLink::block_quiet_time(38400));
         const double start = session.clock().timer();
         std::vector<double> pass_times;
         while (session.clock().timer() - start < seconds) {
@@ -46,6 +50,9 @@ int main(int argc, char** argv) {
                     lines, 2 * lines, 1000 * limit, 1 / limit);
         std::printf("  median pass %.2f ms: ratio %.3f; mean %.1f passes/s: ratio %.3f\n", 1000 * median,
                     limit / median, rate, rate * limit);
+        std::printf(
+            "  with the quiet time after the block, limit %.2f ms: median ratio %.3f, mean ratio %.3f\n",
+            1000 * quiet_limit, quiet_limit / median, rate * quiet_limit);
     }
     return 0;
 }

@@ -73,6 +73,12 @@ struct SimFaults {
     // their reply only: a setting whose reply never comes whole. The faults above then act on
     // what is left, as on any reply.
     std::set<int> cut_reads;
+    // Every live data block is this many bytes longer than its definition file describes (0x00
+    // after the last value) or, when negative, that many bytes shorter (cut from its end; a
+    // block cut to nothing is not sent): a controller whose software does not match the host's
+    // definition file. The block is the controller's own, so the faults above act on it as on
+    // any reply. 0: blocks as defined.
+    int block_size_change = 0;
     // The loader's own failures.
     BootFaults boot;
 };

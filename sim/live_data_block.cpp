@@ -80,4 +80,9 @@ Reply live_data_block(const DataDefinition& definition, const PumpModel& model, 
     return block;
 }
 
+void change_block_size(Reply& block, int change) {
+    const long size = std::max(0L, static_cast<long>(block.size()) + change);
+    block.resize(static_cast<size_t>(size), 0x00);
+}
+
 }  // namespace zarn::sim

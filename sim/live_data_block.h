@@ -30,4 +30,9 @@ std::uint16_t displacement_counts(double percent, bool over_center);
 // first, in line order. A name the model does not know gets the middle of its display range.
 Reply live_data_block(const DataDefinition& definition, const PumpModel& model, const BlockContext& context);
 
+// The block made `change` bytes longer, with 0x00 after the last value, or, when negative, that many
+// bytes shorter (at most to nothing): the block of a controller whose software does not match the
+// definition.
+void change_block_size(Reply& block, int change);
+
 }  // namespace zarn::sim

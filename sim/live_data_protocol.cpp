@@ -73,6 +73,7 @@ bool LiveDataProtocol::handle(const Frame& frame, double now, Reply& reply) {
                                    [command](const DataDefinition& d) { return d.command == command; });
     if (definition == definitions_.end()) return false;
     reply = live_data_block(*definition, model_, block_context(store_));
+    change_block_size(reply, faults_.block_size_change);
     return true;
 }
 

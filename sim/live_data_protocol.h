@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "sim/data_definition.h"
+#include "sim/fault_injector.h"
 #include "sim/frame_handler.h"
 #include "sim/live_data_block.h"
 #include "sim/pump_model.h"
@@ -17,12 +18,13 @@ BlockContext block_context(const VariableStore& store);
 // The live data blocks. It sees every frame first, to run the pump up to the frame's arrival
 // under the settings in force before it: a new command acts from the moment it was written, and
 // the reply to a data command shows the pump as it is when the request is in. It takes only the
-// read frames of the data commands it has a definition for.
+// read frames of the data commands it has a definition for. Its blocks keep to their definitions
+// unless SimFaults::block_size_change says otherwise.
 class LiveDataProtocol : public FrameHandler {
 public:
     LiveDataProtocol(const VariableStore& store, const std::vector<DataDefinition>& definitions,
-                     PumpModel& model)
-        : store_(store), definitions_(definitions), model_(model) {}
+                     PumpModel& model, const SimFaults& faults)
+        : store_(store), definitions_(definitions), model_(model), faults_(faults) {}
 
     bool handle(const Frame& frame, double now, Reply& reply) override;
 
@@ -30,6 +32,7 @@ private:
     const VariableStore& store_;
     const std::vector<DataDefinition>& definitions_;
     PumpModel& model_;
+    const SimFaults& faults_;
 };
 
 }  // namespace zarn::sim

@@ -63,7 +63,7 @@ void Simulator::install_handlers() {
         return;
     }
     // The data commands are numbers of the variable table too: their blocks must win.
-    handlers_.push_back(std::make_unique<LiveDataProtocol>(variables_, definitions_, model_));
+    handlers_.push_back(std::make_unique<LiveDataProtocol>(variables_, definitions_, model_, faults));
     handlers_.push_back(
         std::make_unique<DownloadStartProtocol>(faults.boot, [this](double now) { start_loader(now); }));
     handlers_.push_back(std::make_unique<VariableProtocol>(variables_, counters_, memory_));

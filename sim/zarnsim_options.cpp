@@ -61,6 +61,10 @@ std::string zarnsim_usage() {
            "  --silent-after N        fall silent on the N-th frame: it and all after it are received\n"
            "                          but never answered, and the line stays open\n"
            "  --hang-up-after N       hang up on the N-th frame and exit\n"
+           "A controller whose software does not match the host's definition files:\n"
+           "  --block-bytes-change N  answer data commands with live data blocks N bytes longer than\n"
+           "                          their definition (0x00 after the last value), or shorter when N\n"
+           "                          is negative\n"
            "Signal SIGUSR1 restarts the controller: unstored settings are lost and the power-up line is "
            "sent.\n";
 }
@@ -175,6 +179,8 @@ bool parse_zarnsim_options(const std::vector<std::string>& args, const std::file
             ok = take_number(options.faults.short_bytes) && options.faults.short_bytes >= 0;
         } else if (name == "--silent-after") {
             ok = take_number(options.faults.silent_after) && options.faults.silent_after >= 0;
+        } else if (name == "--block-bytes-change") {
+            ok = take_number(options.faults.block_size_change);
         } else if (name == "--hang-up-after") {
             ok = take_number(options.faults.hang_up_after) && options.faults.hang_up_after >= 0;
         } else {

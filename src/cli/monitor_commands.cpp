@@ -57,7 +57,13 @@ int cmd_monitor(CommandContext& c, const MonitorOptions& options) {
     while (!interrupted) {
         if (options.count && passes >= *options.count) break;
         if (options.seconds && s.clock.timer() - start >= *options.seconds) break;
-        if (s.live.live_pass() < 0) {
+        const int pass = s.live.live_pass();
+        // The message why live data stopped is on the error stream already.
+        if (pass == LiveData::kPassStopped) {
+            status = kExitFailed;
+            break;
+        }
+        if (pass < 0) {
             c.err << "CONNECTION LOST: no live data after two reconnection attempts\n";
             status = kExitFailed;
             break;
@@ -106,7 +112,9 @@ int cmd_monitor(CommandContext& c, const MonitorOptions& options) {
 int cmd_status(CommandContext& c) {
     System& s = c.system;
     if (!start_live_data(c)) return kExitFailed;
-    if (s.live.live_pass() < 0) {
+    const int pass = s.live.live_pass();
+    if (pass == LiveData::kPassStopped) return kExitFailed;
+    if (pass < 0) {
         c.err << "CONNECTION LOST: no live data\n";
         return kExitFailed;
     }

@@ -55,6 +55,8 @@ int SerialLink::open_com_config(int number, int baud) {
     std::unique_ptr<SerialPort> p = opener_(device);
     if (!p || p->open(settings) < 0) return -1;
     open_ports_[number] = std::move(p);
+    port_baud_[number] = baud;
+    read_timeouts_[number] = kOpenReadTimeout;
     return 0;
 }
 
@@ -66,6 +68,8 @@ int SerialLink::open_com(int number) {
     std::unique_ptr<SerialPort> p = opener_(device);
     if (!p || p->open(PortSettings{}) < 0) return -1;
     open_ports_[number] = std::move(p);
+    port_baud_[number] = PortSettings{}.baud;
+    read_timeouts_[number] = kOpenReadTimeout;
     return 0;
 }
 
@@ -77,7 +81,10 @@ void SerialLink::close_com(int number) {
 }
 
 void SerialLink::set_com_time(double seconds) {
-    if (SerialPort* p = port(comport)) p->set_timeout(seconds);
+    if (SerialPort* p = port(comport)) {
+        p->set_timeout(seconds);
+        read_timeouts_[comport] = seconds;
+    }
 }
 
 void SerialLink::flush_queues() {
@@ -183,11 +190,29 @@ int SerialLink::comreadbytes_data(int count, std::span<int> buffer) {
     if (p && count > 0) {
         std::uint8_t bytes[kMaxBlockRead];
         received = p->read(bytes, count);
-        if (received >= count)
+        // Bytes that keep coming after the expected ones make a longer block, not data to use.
+        if (received == count) received += read_until_quiet(*p, bytes + count, kMaxBlockRead - count);
+        if (received == count)
             for (int i = 0; i < count; ++i) buffer[i] = bytes[i];
     }
     flush_queues();
     return received;
+}
+
+// Each look takes only what has arrived by then, after a wait of the quiet time, so a byte
+// that comes within it is seen however finely the port can time its own waits.
+int SerialLink::read_until_quiet(SerialPort& p, std::uint8_t* bytes, int room) {
+    const double quiet = block_quiet_time(port_baud_[comport]);
+    p.set_timeout(0.0);
+    int n = 0;
+    while (n < room) {
+        clock_.delay(quiet);
+        const int got = p.read(bytes + n, room - n);
+        if (got <= 0) break;
+        n += got;
+    }
+    p.set_timeout(read_timeouts_[comport]);
+    return n;
 }
 
 int SerialLink::comreadbytes_stdolve(int count, IntBuffer& buffer) {

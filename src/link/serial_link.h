@@ -58,6 +58,11 @@ public:
     // --- primitives on `comport`
     int comwritebuf(const IntBuffer& buffer);
     int comread(int count, IntBuffer& buffer);
+    // The read of a data block of `count` bytes: what came within the read time-out and, once
+    // `count` bytes are in, whatever follows them until the line has been quiet for
+    // block_quiet_time (at most kMaxBlockRead bytes in all). Returns how many bytes came: fewer
+    // than `count` for a block cut short, more for a longer block than expected. Only a block of
+    // exactly `count` bytes is copied into `buffer`. Both queues are flushed afterwards.
     int comreadbytes_data(int count, std::span<int> buffer);
     // The block read of the older standard controller: one read of `count`
     // bytes into a buffer refilled with -1; 0 when nothing came, else count.
@@ -79,15 +84,29 @@ public:
     LinkSettings settings;
 
     static constexpr int kMaxBlockRead = 3000;
+    // A byte on the line: start bit, 8 data bits, stop bit.
+    static constexpr int kBitsPerByte = 10;
+    // How long the line must stay quiet after a data block before the block counts as whole:
+    // the time of two more bytes at the line's speed, 0.52 ms at 38400 baud. A byte within it
+    // belongs to a longer block.
+    static constexpr double block_quiet_time(int baud) { return 2.0 * kBitsPerByte / baud; }
+    // A port's read time-out until set_com_time gives it one: the serial backends' own.
+    static constexpr double kOpenReadTimeout = 10.0;
 
 private:
     SerialPort* port(int number) const;
+    // Takes the bytes that keep coming, each within block_quiet_time of the last, into `bytes`
+    // (at most `room`); returns how many came.
+    int read_until_quiet(SerialPort& p, std::uint8_t* bytes, int room);
 
     UserInterface& ui_;
     Clock& clock_;
     PortMap& ports_;
     PortOpener opener_;
     std::array<std::unique_ptr<SerialPort>, kMaxPort + 1> open_ports_;
+    // The line speed each port was opened with, and the read time-out it was given.
+    std::array<int, kMaxPort + 1> port_baud_{};
+    std::array<double, kMaxPort + 1> read_timeouts_{};
 };
 
 }  // namespace zarn

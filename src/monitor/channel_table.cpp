@@ -59,6 +59,7 @@ int ChannelTable::init_pump_data_load_file_name(const std::filesystem::path& pat
     }
     init_pump_data_controls();
     init_pump_data_read_file(path, true);
+    loaded_file = path;
     if (loaded_data_cmdval == 603 && (vars_.pump_control_mode() == 4 || vars_.pump_control_mode() == 5)) {
         for (int i : {atod_power_index, atod_margin_index}) {
             PumpChannel& ch = pump_data[i];

@@ -55,6 +55,8 @@ public:
     int displacement_trace_color = 0;
     int pressure_trace_color = 0;
     std::filesystem::path program_dir;
+    // The definition file in use, as loaded.
+    std::filesystem::path loaded_file;
 
     static const std::array<int, kChannelCount> graphcolors;
     static constexpr int kMaxFileLines = 8196;

@@ -27,6 +27,14 @@ int truncate(double x) {
 
 bool torque_mode(int mode) { return mode == 4 || mode == 5 || mode == 10; }
 
+// A definition file as the person knows it: within the program folder from there
+// ("cmddef/cancmd600.csv"), elsewhere whole.
+std::string definition_name(const ChannelTable& table) {
+    const std::filesystem::path inside = table.loaded_file.lexically_relative(table.program_dir);
+    const bool within = !inside.empty() && *inside.begin() != "..";
+    return (within ? inside : table.loaded_file).generic_string();
+}
+
 }  // namespace
 
 void LiveData::definition_loaded() {
@@ -45,12 +53,13 @@ int LiveData::atod_data_read() {
     s_.tx.send_read_command(data_command);
     if (data_command == 606) s_.clock.delay(0.001);
     s_.clock.delay(read_delay);
-    const int expected = std::min(expected_bytes, SerialLink::kMaxBlockRead);
+    const int expected = block_size();
     const int received = s_.link.comreadbytes_data(expected, block_);
     s_.ui.set_value(ctrl(comtoolPanel, comtool::received_count), received);
     s_.ui.set_value(ctrl(comtoolPanel, comtool::expected_count), expected);
     int result = 1;
-    if (received < expected) {
+    block_bytes = received;
+    if (received != expected) {
         ++data_errors;
         result = 0;
         append_diagnostics(strformat("ERROR-Expected %d, %d bytes received at %s on %s", expected, received,
@@ -270,14 +279,22 @@ int LiveData::live_pass() {
     Connection& connection = s_.connection;
     if (connection.connection_status != connected || connection.get_data_on != 1) return 0;
     int ok = atod_data_read();
-    for (int retry = 0; !ok && retry < 2; ++retry) {
-        if (!connection.attempt_reconnection())
-            append_diagnostics("After data error, attempt_reconnection returned 0");
+    const int first_size = block_bytes;
+    bool same_size = true, answered = false;
+    // A longer block comes again however often it is asked for: no retry mends it.
+    for (int retry = 0; !ok && block_bytes < block_size() && retry < 2; ++retry) {
+        answered = connection.attempt_reconnection() != 0;
+        if (!answered) append_diagnostics("After data error, attempt_reconnection returned 0");
         ok = atod_data_read();
+        same_size = same_size && block_bytes == first_size;
         ++data_retries;
         s_.ui.set_value(ctrl(diagcomPanel, diagcom::retries), data_retries);
         s_.ui.process_events();
     }
+    // A controller that still answers its ACK but cuts every block to the same size is not lost:
+    // its blocks are shorter than the definition.
+    const bool short_every_time = !ok && answered && same_size && block_bytes > 0;
+    if (block_bytes > block_size() || short_every_time) return stop_for_block_size();
     if (!ok) {
         connection.connection_status = connection_lost;
         return -1;
@@ -290,6 +307,25 @@ int LiveData::live_pass() {
     if (vbias_step) vbias_step();
     s_.ui.process_events();
     return 1;
+}
+
+// Every value of a block read against the wrong definition lands in another channel's place,
+// so none is shown, plotted or logged, and the person is told once which file does not fit.
+int LiveData::stop_for_block_size() {
+    s_.connection.get_data_on = 0;
+    s_.ui.set_value(ctrl(comtoolPanel, comtool::live_data_switch), 0);
+    // A single block read may show what the controller sends.
+    s_.ui.set_dimmed(ctrl(comtoolPanel, comtool::read_data_button), false);
+    const int expected = block_size();
+    const std::string message = strformat(
+        "The controller sent %s%d bytes for data command %d; %s describes %d channels (%d bytes). "
+        "Load the definition file that matches the controller's software.",
+        block_bytes >= SerialLink::kMaxBlockRead ? "at least " : "", block_bytes, data_command,
+        definition_name(s_.channels).c_str(), expected / 2, expected);
+    // The rows read before are true; they are saved before anyone is asked anything.
+    s_.log.stop_datalog();
+    s_.ui.message_box("LIVE DATA STOPPED", message);
+    return kPassStopped;
 }
 
 void LiveData::datatimer_tick() { s_.log.timer_tick(); }

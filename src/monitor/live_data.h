@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <string>
@@ -35,14 +36,18 @@ public:
     };
     explicit LiveData(Services s) : s_(s) {}
 
-    // 1 for a complete block, 0 for a short one.
+    // 1 for a whole block: exactly the expected bytes, with the line quiet after them. 0
+    // otherwise: a block cut short, or a longer one (block_bytes holds what came).
     int atod_data_read();
     void atod_data_process();
     void calculate_power();
     void atod_data_update_numeric();
     // One pass of the run loop: 1 after a good pass, 0 when there was nothing
-    // to do, -1 when the link counts as lost (connection_status 3).
+    // to do, -1 when the link counts as lost (connection_status 3), kPassStopped
+    // when live data stopped because the controller's blocks are longer than the
+    // definition, or shorter each time while it answers (the person is told so).
     int live_pass();
+    static constexpr int kPassStopped = -2;
     void datatimer_tick();
     // The data command and block size follow the loaded definition.
     void definition_loaded();
@@ -80,6 +85,8 @@ public:
     int data_reads = 0;
     int data_retries = 0;
     std::string diagnostics_text;
+    // How many bytes the last block read brought, also beyond the expected ones.
+    int block_bytes = 0;
 
     // Set by other subsystems; each optional.
     std::function<void()> vbias_step;
@@ -89,10 +96,14 @@ public:
     static constexpr int kMaxBlockBytes = 2 * kChannelCount;
 
 private:
+    // The bytes a block read asks for.
+    int block_size() const { return std::min(expected_bytes, SerialLink::kMaxBlockRead); }
     void scale_channel(int i);
     // The tool panel's inspector: every step of one channel's scaling.
     void show_inspector(const PumpChannel& ch, int raw_read, int raw_used, double plotted);
     void append_diagnostics(const std::string& line);
+    // A block of another size than the definition: live data stops and the data log is saved.
+    int stop_for_block_size();
 
     Services s_;
     std::array<int, SerialLink::kMaxBlockRead> block_{};

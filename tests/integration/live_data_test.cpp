@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "runtime/text_format.h"
+#include "support/log_csv.h"
 #include "support/sim_fixture.h"
 #include "ui/panels.h"
 
@@ -109,6 +112,103 @@ TEST_F(LiveDataSession, ADataLogRecordsThePlottedChannels) {
     int rows = 0;
     for (char c : file) rows += c == '\n';
     EXPECT_EQ(rows, 3 + 5);
+}
+
+// The controller on a line paced at 38400 baud, as on a cable: the bytes of a block longer than
+// its definition come after the expected ones, one every 0.26 ms.
+class LiveBlockSize : public LiveDataSession {
+protected:
+    LiveBlockSize() {
+        sim::SimConfig paced;
+        paced.pace = true;
+        add_controller("sim", 1, paced);
+    }
+    std::vector<std::string> messages() const {
+        std::vector<std::string> shown;
+        for (const std::string& line : ui.log)
+            if (line.rfind("message: ", 0) == 0) shown.push_back(line);
+        return shown;
+    }
+};
+
+TEST_F(LiveBlockSize, OnlyABlockOfTheDefinedSizeIsAPassAndAnyOtherSizeStopsLiveDataOnce) {
+    const std::string advice = " Load the definition file that matches the controller's software.";
+    const std::string defined =
+        " for data command 600; cmddef/cancmd600.csv describes 17 channels (34 bytes).";
+    struct Case {
+        int change;
+        int result;
+        std::string message;
+        int retries;
+        int rows;  // two passes before the change and two after
+    };
+    const Case cases[] = {
+        {0, 1, "", 0, 4},
+        // A longer block comes again however often it is asked for: no retry.
+        {2, LiveData::kPassStopped, "The controller sent 36 bytes" + defined + advice, 0, 2},
+        {6, LiveData::kPassStopped, "The controller sent 40 bytes" + defined + advice, 0, 2},
+        // A shorter one is asked for again after an ACK, twice, and comes as short each time.
+        {-2, LiveData::kPassStopped, "The controller sent 32 bytes" + defined + advice, 2, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        controller().faults.block_size_change = 0;
+        system.connection.get_data_on = 1;
+        system.live.data_retries = 0;
+        ui.log.clear();
+        const std::filesystem::path csv = dir / strformat("change %d.csv", c.change);
+        ASSERT_EQ(system.log.start_log(csv), 1);
+        run_passes(2);
+        controller().faults.block_size_change = c.change;
+        EXPECT_EQ(system.live.live_pass(), c.result);
+        // Stopped, live data stays off: no more reads, no second message.
+        const int reads = system.live.data_reads;
+        EXPECT_EQ(system.live.live_pass(), c.result == 1 ? 1 : 0);
+        EXPECT_EQ(system.live.data_reads, reads + (c.result == 1 ? 1 : 0));
+        EXPECT_EQ(system.connection.get_data_on, c.result == 1 ? 1 : 0);
+        EXPECT_EQ(ui.values[std::make_pair(int(comtoolPanel), int(comtool::live_data_switch))],
+                  c.result == 1 ? 1 : 0);
+        EXPECT_EQ(system.connection.connection_status, connected);
+        EXPECT_EQ(system.live.data_retries, c.retries);
+        const std::vector<std::string> expected_messages =
+            c.message.empty() ? std::vector<std::string>{}
+                              : std::vector<std::string>{"message: LIVE DATA STOPPED | " + c.message};
+        EXPECT_EQ(messages(), expected_messages);
+        // Stopping saved the rows read before; none holds a value of a block of another size.
+        EXPECT_EQ(system.log.log_status, c.result == 1 ? 1 : 0);
+        system.log.stop_datalog();
+        const std::vector<double> temperatures = log_column(read_file(csv), "Case Temperature");
+        EXPECT_EQ(temperatures.size(), static_cast<size_t>(c.rows));
+        // The pump starts at 40 degC and warms towards 55 over 900 s: seconds in, it is still at 40.
+        for (double t : temperatures) EXPECT_NEAR(t, 40.0, 0.5);
+    }
+}
+
+TEST_F(LiveBlockSize, ABlockCutShortIsNoPassAndAddsNoRow) {
+    struct Case {
+        const char* name;
+        std::function<void(sim::SimFaults&)> fault;
+        int result;
+        int rows;
+    };
+    const Case cases[] = {
+        // Cut once: the retry reads it whole, and that pass makes the one row.
+        {"cut once", [](sim::SimFaults& f) { f.short_next = 1; }, 1, 1},
+        // Cut every time, the ACK too: the link counts as lost.
+        {"cut always", [](sim::SimFaults& f) { f.short_every = 1; }, -1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        controller().faults = sim::SimFaults{};
+        system.connection.connection_status = connected;
+        const std::filesystem::path csv = dir / (std::string(c.name) + ".csv");
+        ASSERT_EQ(system.log.start_log(csv), 1);
+        c.fault(controller().faults);
+        EXPECT_EQ(system.live.live_pass(), c.result);
+        EXPECT_TRUE(messages().empty());
+        system.log.stop_datalog();
+        EXPECT_EQ(log_column(read_file(csv), "Case Temperature").size(), static_cast<size_t>(c.rows));
+    }
 }
 
 }  // namespace

@@ -114,16 +114,28 @@ TEST_F(SerialLinkTest, AnAckNeedsFourAckBytes) {
     EXPECT_EQ(link.send_ack(), 0);
 }
 
-TEST_F(SerialLinkTest, ABlockReadCopiesOnlyAWholeBlock) {
+TEST_F(SerialLinkTest, ABlockReadCopiesOnlyABlockOfExactlyTheExpectedSize) {
+    struct Case {
+        Bytes input;
+        int received;
+        std::vector<int> buffer;
+    };
+    const Case cases[] = {
+        {{200, 2, 3, 4}, 4, {200, 2, 3, 4, -5}},
+        // Two bytes more are a longer block: counted, never used.
+        {{200, 2, 3, 4, 5, 6}, 6, {-5, -5, -5, -5, -5}},
+        {{1, 2}, 2, {-5, -5, -5, -5, -5}},
+    };
     open_port();
-    std::vector<int> buffer(8, -5);
-    port->push_input({1, 2, 3});
-    EXPECT_EQ(link.comreadbytes_data(4, buffer), 3);
-    EXPECT_EQ(buffer[0], -5);
-    port->push_input({200, 2, 3, 4, 5});
-    EXPECT_EQ(link.comreadbytes_data(4, buffer), 4);
-    EXPECT_EQ((std::vector<int>(buffer.begin(), buffer.begin() + 5)), (std::vector<int>{200, 2, 3, 4, -5}));
-    EXPECT_EQ(port->input_flushes, 2);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.received);
+        std::vector<int> buffer(8, -5);
+        const int flushes = port->input_flushes;
+        port->push_input(c.input);
+        EXPECT_EQ(link.comreadbytes_data(4, buffer), c.received);
+        EXPECT_EQ(std::vector<int>(buffer.begin(), buffer.begin() + 5), c.buffer);
+        EXPECT_EQ(port->input_flushes, flushes + 1);
+    }
 }
 
 TEST_F(SerialLinkTest, AHungUpPortEndsAReadAtOnce) {

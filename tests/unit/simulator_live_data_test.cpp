@@ -205,6 +205,31 @@ TEST_F(SimulatorLiveData, ARawStatusWordReplacesTheFaultsWhileItIsSet) {
     EXPECT_EQ(word(read(601), 16), 0x1100);
 }
 
+TEST_F(SimulatorLiveData, ABlockSizeChangeAddsZerosAfterTheLastValueOrCutsTheEnd) {
+    struct Case {
+        int change;
+        size_t size;
+        LiveBytes tail;  // the block's last bytes
+    } cases[] = {
+        {0, 34, {0x10, 0x00}},  // ends with Status Byte 1
+        {3, 37, {0x10, 0x00, 0x00, 0x00, 0x00}},
+        {-2, 32, {0x03, 0x30}},  // ends with Coil On Time
+        {-34, 0, {}},
+        {-40, 0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        start(shipped());
+        pin();
+        simulator->faults.block_size_change = c.change;
+        const LiveBytes block = read(600);
+        ASSERT_EQ(block.size(), c.size);
+        EXPECT_EQ(LiveBytes(block.end() - static_cast<long>(c.tail.size()), block.end()), c.tail);
+        // Only the live data blocks: a variable's reply keeps its four bytes.
+        EXPECT_EQ(read(33).size(), 4u);
+    }
+}
+
 TEST_F(SimulatorLiveData, AStandardControllerSendsNoLiveData) {
     sim::SimConfig standard = shipped();
     standard.standard_controller = true;

@@ -82,6 +82,9 @@ TEST(SimulatorOptions, BadValuesAreRefusedWithTheOptionNamed) {
         {{"--silent-after", "-1"}, "zarnsim: --silent-after: value out of range"},
         {{"--silent-after", "soon"}, "zarnsim: --silent-after: not a number: soon"},
         {{"--silent-after"}, "zarnsim: --silent-after needs a value"},
+        {{"--block-bytes-change", "+6"}, "zarnsim: --block-bytes-change: not a number: +6"},
+        {{"--block-bytes-change", "six"}, "zarnsim: --block-bytes-change: not a number: six"},
+        {{"--block-bytes-change"}, "zarnsim: --block-bytes-change needs a value"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.error);
@@ -197,14 +200,34 @@ TEST(SimulatorOptions, LineFaultOptionsSetTheFaults) {
         EXPECT_FALSE(f.garble_all);
         EXPECT_FALSE(f.silent);
         EXPECT_EQ(f.hang_up_after, 0);
+        EXPECT_EQ(f.block_size_change, 0);
+    }
+}
+
+TEST(SimulatorOptions, BlockBytesChangeMakesTheLiveBlocksLongerOrShorter) {
+    struct Case {
+        std::vector<std::string> args;
+        int change;
+    } cases[] = {
+        {{}, 0},
+        {{"--block-bytes-change", "6"}, 6},
+        {{"--block-bytes-change=-2"}, -2},
+        {{"--block-bytes-change", "-34", "--short-every", "3"}, -34},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        ZarnsimOptions options;
+        std::string error;
+        ASSERT_TRUE(sim::parse_zarnsim_options(c.args, "/opt/zarn", options, error)) << error;
+        EXPECT_EQ(options.faults.block_size_change, c.change);
     }
 }
 
 TEST(SimulatorOptions, TheUsageNamesEveryLineFault) {
     const std::string usage = sim::zarnsim_usage();
-    for (const char* option :
-         {"--delay S", "--drop-every N", "--drop-probability P", "--garble-every N", "--garble-mask M",
-          "--short-every N", "--short-bytes K", "--silent-after N", "--hang-up-after N"})
+    for (const char* option : {"--delay S", "--drop-every N", "--drop-probability P", "--garble-every N",
+                               "--garble-mask M", "--short-every N", "--short-bytes K", "--silent-after N",
+                               "--hang-up-after N", "--block-bytes-change N"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
 

@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 #include <QSerialPort>
 #include <QSerialPortInfo>
+#include <algorithm>
 
 namespace zarn {
 
@@ -72,11 +73,12 @@ bool QtSerialPort::wait_for_data(long long deadline_ms) {
     QElapsedTimer timer;
     timer.start();
     while (port_->bytesAvailable() == 0) {
-        long long left = deadline_ms - timer.elapsed();
-        if (left <= 0) return false;
-        if (!port_->waitForReadyRead(static_cast<int>(left))) {
+        const long long left = deadline_ms - timer.elapsed();
+        // With no time left, what the system holds already is still taken: a read with a time-out
+        // of 0 sees every byte that has arrived.
+        if (!port_->waitForReadyRead(static_cast<int>(std::max(left, 0LL)))) {
             check_gone();
-            if (gone_) return false;
+            if (gone_ || left <= 0) return false;
         }
     }
     return true;
