@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLocale>
+#include <QProcess>
 #include <QScreen>
 
 #include "app/version.h"
@@ -64,6 +65,13 @@ void DesktopProgram::wire() {
         window_->show_panel(0);
     };
     if (QScreen* screen = QGuiApplication::primaryScreen()) hooks.screen_width = screen->size().width();
+
+    // The configuration program of the standard controller is started directly, never through
+    // a shell, so nothing in its path is read as a command.
+    system_.connection.hooks.launch_program = [](const std::filesystem::path& program) {
+        const std::u8string name = program.u8string();
+        return QProcess::startDetached(QString::fromUtf8(reinterpret_cast<const char*>(name.c_str())), {});
+    };
 
     // The close box is not for ending a software update halfway.
     loop_.close_blocked = [this] { return system_.download.download_active != 0; };

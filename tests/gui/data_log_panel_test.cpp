@@ -139,7 +139,8 @@ TEST_F(DataLogPanelTest, ARunStartedAndStoppedOnThePanelWritesTheCoreLogFile) {
     EXPECT_FALSE(on_panel<QFrame>("log_lamp")->property("lamp_on").toBool());
     EXPECT_EQ(on_panel<QLabel>("log_status_line")->text(), "Log stopped");
     EXPECT_EQ(on_panel<QLabel>("log_saved_text")->text(), "Saved log file, index 0\nTruncate");
-    EXPECT_EQ(on_panel<QLabel>("log_file_name")->text(), "");
+    // The file just written stays in view, whole, beside "Open log folder".
+    EXPECT_EQ(on_panel<QLabel>("log_file_name")->text().toStdString(), "Saved to " + file.string());
 }
 
 TEST_F(DataLogPanelTest, StartingNeedsAnOpenPortAndTheControlsFollowTheLink) {

@@ -181,6 +181,29 @@ TEST_F(DesktopProgramTest, UnderAGermanLanguageSettingNumbersShowAPointAndATyped
     std::setlocale(LC_ALL, before.c_str());
 }
 
+// A standard controller is served by its own configuration program: the desktop program starts
+// it, directly, and ends.
+TEST_F(DesktopProgramTest, TheConfigurationProgramIsStartedAndTheProgramEnds) {
+    DesktopProgram& p = start("-c", false);
+    System& s = p.system();
+    const std::filesystem::path started = dir / "started";
+    const std::filesystem::path program = dir / "OLVE GUI" / "OLVEGUI";
+    std::filesystem::create_directories(program.parent_path());
+    test::write_file(program, "#!/bin/sh\ntouch '" + started.string() + "'\n");
+    std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+    s.connection.configuration_program = program;
+    QString asked;
+    when_modal([&](QWidget* dialog) {
+        asked = message_of(dialog);
+        button_named(dialog, "OK")->click();
+    });
+    s.connection.hand_off_to_configuration_program();
+    EXPECT_TRUE(asked.contains("OLVEGUI program was found on this PC.")) << asked.toStdString();
+    for (int i = 0; i < 100 && !std::filesystem::exists(started); ++i) QTest::qWait(50);
+    EXPECT_TRUE(std::filesystem::exists(started));
+    EXPECT_EQ(s.flags.program_running, 0);
+}
+
 TEST_F(DesktopProgramTest, TheUnitsRingShowsPressuresInPsiAndRemembersTheChoice) {
     DesktopProgram& p = start("", true);
     System& s = p.system();
