@@ -231,10 +231,10 @@ void ChannelTable::set_pump_data_scale(int i) {
             const int count_min_before = ch.count_min;
             ch.count_min = 410;
             ch.count_max = 2473;
+            // One rule for every pressure range: below 280 bar the count 2473 itself was taken
+            // for the top of the scale in bar, which showed pressures 16 times too high.
             const double range = vars_.find(34)->value;
-            if (range < 280.0) {
-                ch.eng_max = 2473;
-            } else if (count_min_before != 4095) {
+            if (count_min_before != 4095) {
                 const double r = (range - ch.eng_min) / (4095 - count_min_before);
                 ch.eng_max = static_cast<int>(r * 2063);
             }

@@ -191,10 +191,6 @@ void LiveData::scale_channel(int i) {
     const auto ux = static_cast<std::uint32_t>(x);
     if (ux > static_cast<std::uint32_t>(ch.max_count)) ch.max_count = x;
     if (ux < static_cast<std::uint32_t>(ch.min_count)) ch.min_count = x;
-    ch.max_seen_value[0] = ch.eng_offset + ch.slope * (ch.max_count + ch.count_offset);
-    ch.max_seen_value[1] = ch.unit_offset + ch.unit_factor * ch.max_seen_value[0];
-    ch.min_seen_value[0] = ch.eng_offset + ch.slope * (ch.min_count + ch.count_offset);
-    ch.min_seen_value[1] = ch.unit_offset + truncate(ch.unit_factor * ch.min_seen_value[0]);
 
     // The computed channels have no span of their own: they plot at 0.
     const int span = ch.eng_max + ch.percent_offset;
@@ -209,6 +205,17 @@ void LiveData::scale_channel(int i) {
     }
     if (i == 9 && loaded != kZarnSpecial)
         ch.scaled_value[0] = ch.scaled_value[1] = static_cast<std::uint32_t>(ch.raw) * 0.012482 - 4.30103;
+
+    // The lowest and highest values shown, from the values themselves and from the first one
+    // on: converting the extreme counts back gave the error channels a minimum above their
+    // maximum, and the computed channels none at all.
+    for (int u = 0; u < 2; ++u) {
+        if (!ch.extremes_seen || ch.scaled_value[u] < ch.min_seen_value[u])
+            ch.min_seen_value[u] = ch.scaled_value[u];
+        if (!ch.extremes_seen || ch.scaled_value[u] > ch.max_seen_value[u])
+            ch.max_seen_value[u] = ch.scaled_value[u];
+    }
+    ch.extremes_seen = true;
 
     strip_percent_data[i] = ch.percent;
     strip_int_data[i] = truncate(ch.percent);

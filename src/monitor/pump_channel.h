@@ -28,6 +28,8 @@ struct PumpChannel {
     double scaled_value[2] = {0.0, 0.0};
     double max_seen_value[2] = {0.0, 0.0};
     double min_seen_value[2] = {0.0, 0.0};
+    // False until the first value was shown: the extremes start from it.
+    bool extremes_seen = false;
     double unit_factor = 1.0;
     int unit_offset = 0;
     int unit_system = 0;

@@ -133,5 +133,28 @@ TEST_F(ChannelTableTest, EveryShippedDefinitionLoads) {
     }
 }
 
+// On a ZARN controller the pressure channels span the transducer's counts 410 to 2473, and
+// their top follows the pressure range (variable 34) by one rule on both sides of 280 bar.
+TEST_F(ChannelTableTest, ZarnPressureChannelsFollowThePressureRangeOnBothSidesOf280) {
+    vars.canvars_filename = data_dir() / "canvars.csv";
+    vars.init_variables();
+    zarn_pump = 1;
+    struct Case {
+        int range;
+        int eng_max;  // range * 2063 / (4095 - 410), truncated
+    };
+    for (const Case& c : {Case{276, 154}, Case{280, 156}, Case{420, 235}}) {
+        SCOPED_TRACE(c.range);
+        vars.find(34)->value = c.range;
+        ASSERT_EQ(load(600, read_file(data_dir() / "cmddef" / "cancmd600.csv")), 1);
+        for (int i : {3, 4}) {
+            const PumpChannel& ch = table.pump_data[i];
+            EXPECT_EQ(ch.count_min, 410) << i;
+            EXPECT_EQ(ch.count_max, 2473) << i;
+            EXPECT_EQ(ch.eng_max, c.eng_max) << i;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace zarn::test

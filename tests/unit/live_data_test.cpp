@@ -91,6 +91,18 @@ TEST_F(LiveDataScaling, TheSmallestAndLargestCountsSeenAreKept) {
     EXPECT_NEAR(ch(4).max_seen_value[0], (3000 - 410) * 420.0 / 2580, 1e-9);
 }
 
+TEST_F(LiveDataScaling, MinimumAndMaximumAreTheValuesShownComputedChannelsIncluded) {
+    // Displacement (its own transform): 50 % then 100 %; power: 183.75 kW then nothing.
+    process({{7, 3500}, {1, 4000}, {4, 2990}, {10, 410 + 1290}});
+    process({{7, 100}, {1, 2050}, {4, 420}});
+    EXPECT_NEAR(ch(1).min_seen_value[0], 50.0, 1e-9);
+    EXPECT_NEAR(ch(1).max_seen_value[0], 100.0, 1e-9);
+    const PumpChannel& power = ch(system.channels.atod_power_index);
+    EXPECT_NEAR(power.min_seen_value[0], 0.0, 1e-9);
+    EXPECT_NEAR(power.max_seen_value[0], 183.75, 1e-9);
+    EXPECT_NEAR(power.max_seen_value[1], 183.75 * 1.341, 1e-9);
+}
+
 TEST_F(LiveDataScaling, AnImplausibleModeWordNeverIndexesPastTheIndicator) {
     system.live.pump_mode_data = 9;
     system.live.atod_data_update_numeric();
