@@ -74,6 +74,10 @@ int DataLog::start_log(const std::filesystem::path& path) {
     log_data_points_saved = 0;
     log_data_save_start = 0;
     data_log_filename = path;
+    // The columns of the run are those logged when it starts; the header names them.
+    run_columns_ = 0;
+    for (int c = 0; c < kChannelCount; ++c)
+        if (logs(pump_data_[c])) run_columns_ |= column_bit(c);
     log_status = 1;
     log_seconds = 0;
     log_unlimited_data_points = 1;
@@ -143,7 +147,7 @@ void DataLog::begin_pass_row() {
 void DataLog::log_channel(int index) {
     if (log_status != 1 || index < 0 || index >= kChannelCount) return;
     const PumpChannel& channel = pump_data_[index];
-    if (!logs(channel)) return;
+    if (!logs(channel) || (run_columns_ & column_bit(index)) == 0) return;
     if (!pass_open_) begin_pass_row();
     if (log_data_index < 0 || log_data_index >= kRows) return;
     const double value = channel.shown_value();

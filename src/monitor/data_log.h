@@ -181,6 +181,8 @@ private:
     // filled it, so a channel switched on mid-run never prints a value that
     // was not logged, and one switched off keeps its values in earlier rows.
     std::vector<std::uint64_t> row_channels_;
+    // The channels logged when the run started: the file's columns.
+    std::uint64_t run_columns_ = 0;
     // A pass is writing the current row: its first channel cleared the row.
     bool pass_open_ = false;
     // The current row holds at least one pass. The interval timer steps only

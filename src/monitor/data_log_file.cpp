@@ -69,10 +69,10 @@ std::string DataLog::log_file_text() const {
                          clock_.time_str().c_str());
         std::string names = " ,";
         std::string units = " ,";
-        for (const PumpChannel& channel : pump_data_) {
-            if (!logs(channel)) continue;
-            names += channel.name + ",";
-            units += channel.shown_unit() + ",";
+        for (int c = 0; c < kChannelCount; ++c) {
+            if (((run_columns_ >> c) & 1U) == 0) continue;
+            names += pump_data_[c].name + ",";
+            units += pump_data_[c].shown_unit() + ",";
         }
         text += names + "\n" + units + "\n";
     }
@@ -80,9 +80,11 @@ std::string DataLog::log_file_text() const {
     for (int r = std::max(first, 0); r < log_data_index && r < kRows; ++r) {
         text += datalog_time[r];
         text += ',';
+        // A channel switched off during the run leaves its cell empty: the columns stay under
+        // their names.
         for (int c = 0; c < kChannelCount; ++c) {
-            if (((row_channels_[r] >> c) & 1U) == 0) continue;
-            text += format_real(datalog_array[r][c], 2);
+            if (((run_columns_ >> c) & 1U) == 0) continue;
+            if (((row_channels_[r] >> c) & 1U) != 0) text += format_real(datalog_array[r][c], 2);
             text += ',';
         }
         text += '\n';

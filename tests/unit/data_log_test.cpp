@@ -199,7 +199,9 @@ TEST_F(DataLogTest, EnduranceCyclingTakesRowsOnlyInsideTheOnWindow) {
     EXPECT_EQ(status2[12], "cycle off...10");
 }
 
-TEST_F(DataLogTest, ChangingTheLoggedChannelsMidRunChangesOnlyTheRowsLoggedAfterwards) {
+// The columns are those of the run's start: a channel switched off leaves its cell empty, and
+// one switched on is not added under another's name.
+TEST_F(DataLogTest, ChangingTheLoggedChannelsMidRunKeepsEveryColumnUnderItsName) {
     log.start_log(file);
     pass(1);
     seconds(60);
@@ -213,7 +215,7 @@ TEST_F(DataLogTest, ChangingTheLoggedChannelsMidRunChangesOnlyTheRowsLoggedAfter
                                    "3-5-2026 09:05:07AM,1.00,10.00,100.00,\n"
                                    "3-5-2026 09:06:07AM,2.00,20.00,200.00,\n"
                                    "3-5-2026 09:06:07AM,3.00,30.00,300.00,\n"
-                                   "3-5-2026 09:06:07AM,4.00,2.00,400.00,\n");
+                                   "3-5-2026 09:06:07AM,4.00,,400.00,\n");
 }
 
 TEST_F(DataLogTest, ADefinitionLoadClearsTheFirstTwentyColumnsOfEveryRow) {
