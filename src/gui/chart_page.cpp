@@ -86,6 +86,8 @@ ChartPage::ChartPage(System& system, QtUserInterface& ui, QWidget* parent) : QWi
 
     auto* row = new QHBoxLayout;
     chart_ = new StripChart(kPlottedChannels, StripChart::kDefaultHistoryPoints, this);
+    for (std::vector<TraceBuffer>& values : shown_values_)
+        values.assign(kPlottedChannels, TraceBuffer(StripChart::kDefaultHistoryPoints));
     chart_->setObjectName("strip_chart");
     chart_->set_background_color(0x000000);
     left_ = new SideScale(SideScale::Side::left, this);
@@ -115,11 +117,16 @@ ChartPage::ChartPage(System& system, QtUserInterface& ui, QWidget* parent) : QWi
 void ChartPage::add_points(const std::array<double, kChannelCount>& percent) {
     chart_->add_points(percent.data(), kPlottedChannels);
     if (mirror_) mirror_->add_points(percent.data(), kPlottedChannels);
+    for (int u = 0; u < 2; ++u)
+        for (int i = 0; i < kPlottedChannels; ++i)
+            shown_values_[u][i].push(s_.channels.pump_data[i].scaled_value[u]);
 }
 
 void ChartPage::clear() {
     chart_->clear();
     if (mirror_) mirror_->clear();
+    for (std::vector<TraceBuffer>& values : shown_values_)
+        for (TraceBuffer& trace : values) trace.clear();
 }
 
 void ChartPage::update_traces() {
@@ -175,11 +182,11 @@ void ChartPage::show_cursor(int points_back) {
     QStringList parts;
     for (int i = 0; i < kPlottedChannels; ++i) {
         if (!chart_->trace_visible(i)) continue;
-        const std::optional<double> percent = chart_->value_at(i, points_back);
-        if (!percent) continue;
+        if (!chart_->value_at(i, points_back) || points_back >= shown_values_[u][i].size()) continue;
         const PumpChannel& ch = s_.channels.pump_data[i];
-        // The axis is the channel's display range, as its side scale reads it.
-        const double value = ch.range_min[u] + *percent / 100.0 * (ch.range_max[u] - ch.range_min[u]);
+        // The value the point stood for, as the live table showed it at that pass, even where
+        // the trace is drawn clipped at the chart's edge.
+        const double value = shown_values_[u][i].back(points_back);
         parts << QStringLiteral("<span style='color:#%1'>&#9632;</span> %2 %3 %4")
                      .arg(rgb_of(ch.trace_color), 6, 16, QChar('0'))
                      .arg(to_qstring(ch.name).toHtmlEscaped())

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QWidget>
+#include <vector>
 
 #include "app/system.h"
 #include "gui/qt_user_interface.h"
+#include "gui/trace_buffer.h"
 #include "monitor/chart_scale.h"
 
 class QComboBox;
@@ -58,6 +60,9 @@ private:
     QPushButton* pause_ = nullptr;
     QLabel* cursor_text_ = nullptr;
     StripChart* mirror_ = nullptr;
+    // The values the points stood for, per unit system and trace, newest last: the cursor
+    // reads these rather than turning the plotted percent back over another span.
+    std::vector<TraceBuffer> shown_values_[2];
 };
 
 }  // namespace zarn

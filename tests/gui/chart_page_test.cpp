@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QLabel>
+#include <QMouseEvent>
 #include <QTableWidget>
 
 #include "desktop_fixture.h"
@@ -87,6 +89,37 @@ TEST_F(ChartPageTest, PauseHoldsThePictureWhileTheDataKeepsComing) {
     EXPECT_EQ(page()->chart()->history_size(), before + 5);
     pause->click();
     EXPECT_FALSE(page()->chart()->paused());
+}
+
+// The cursor reads what the live table showed at that pass, in the channel's units; the
+// pressure command stands still, so every point back reads the table's value of now.
+TEST_F(ChartPageTest, TheCursorReadsTheValuesTheLiveTableShowed) {
+    DesktopProgram& p = start("", true);
+    const System& s = p.system();
+    live(20);
+    p.window()->show();
+    page()->show();
+    StripChart* chart = page()->chart();
+    chart->resize(600, 300);
+    // Over the newest points, at the right end of the plot.
+    const QPointF at(chart->plot_rect().right() - 2, chart->plot_rect().center().y());
+    QMouseEvent move(QEvent::MouseMove, at, chart->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(chart, &move);
+    ASSERT_GE(chart->cursor_points_back(), 0);
+    int checked = 0;
+    for (int i = 0; i < StripChart::kDefaultTraceCount; ++i) {
+        const PumpChannel& ch = s.channels.pump_data[i];
+        if (ch.name != "Pressure Command" || !chart->trace_visible(i)) continue;
+        const QString shown = QString("%1 %2 %3")
+                                  .arg(QString::fromStdString(ch.name))
+                                  .arg(ch.scaled_value[0], 0, 'f', ch.precision)
+                                  .arg(QString::fromStdString(ch.unit_name[0]));
+        const QString text = p.window()->findChild<QLabel*>("cursor_text")->text();
+        EXPECT_TRUE(text.contains(shown)) << text.toStdString() << " / " << shown.toStdString();
+        ++checked;
+    }
+    EXPECT_EQ(checked, 1);
 }
 
 }  // namespace
