@@ -60,9 +60,9 @@ int exit_status(CommandContext& c) {
 
 }  // namespace
 
-int cmd_download(CommandContext& c, const std::string& file, int erase_time, bool force) {
+int cmd_download(CommandContext& c, const std::string& file, const DownloadOptions& options) {
     System& s = c.system;
-    if (!file_passes_check(c, file, force)) return kExitFailed;
+    if (!file_passes_check(c, file, options.force)) return kExitFailed;
     s.connection.connect_read_variables();
     if (s.connection.connection_status != connected) return kExitFailed;
     s.connection.get_data_on = 0;
@@ -71,7 +71,8 @@ int cmd_download(CommandContext& c, const std::string& file, int erase_time, boo
     d.autoload = 1;
     d.unattended = true;
     d.download_devpanel = 0;
-    d.erase_time = erase_time;
+    d.erase_time = options.erase_time;
+    d.drain_limit = options.drain_limit;
     d.transfer_canbus_hexfile(0);
     return exit_status(c);
 }

@@ -181,14 +181,21 @@ int main(int argc, char** argv) {
         cli.add_subcommand("diff-settings", "a settings file beside the controller's values");
     diff_settings_cmd->add_option("FILE", settings_file)->required();
     std::string hex_file;
-    int erase_time = 30;
+    cli::DownloadOptions download_options;
+    bool& force_hex = download_options.force;
     auto* download_cmd =
         cli.add_subcommand("download", "update the controller's software from an Intel-hex file");
     download_cmd->add_option("FILE", hex_file)->required();
     download_cmd
-        ->add_option("--erase-time", erase_time, "seconds the loader needs to erase its flash (default 30)")
+        ->add_option("--erase-time", download_options.erase_time,
+                     "seconds the loader needs to erase its flash (default 30)")
         ->check(CLI::Range(0, 600));
-    bool force_hex = false;
+    std::optional<double> drain_limit;
+    download_cmd
+        ->add_option_function<std::string>("--drain-limit", store_real(drain_limit),
+                                           "seconds to wait for the port's output to drain before each byte "
+                                           "(default 0: no wait)")
+        ->check(real_number(Bound::not_negative));
     download_cmd->add_flag("--force", force_hex, "send a file that fails the hex file check");
     auto* restart_cmd = cli.add_subcommand(
         "download-restart", "finish a download that stopped with the controller in its loader");
@@ -246,7 +253,10 @@ int main(int argc, char** argv) {
     if (*save_tuning_cmd) return cli::cmd_save_tuning(context, settings_file, description_line(description));
     if (*load_tuning_cmd) return cli::cmd_load_tuning(context, settings_file);
     if (*diff_settings_cmd) return cli::cmd_diff_settings(context, settings_file);
-    if (*download_cmd) return cli::cmd_download(context, hex_file, erase_time, force_hex);
+    if (*download_cmd) {
+        download_options.drain_limit = drain_limit.value_or(0.0);
+        return cli::cmd_download(context, hex_file, download_options);
+    }
     if (*restart_cmd) return cli::cmd_download_restart(context, hex_file, force_hex);
     if (*status_cmd) return cli::cmd_status(context);
     if (*convert_cmd) {

@@ -91,12 +91,15 @@ bool HexDownload::send_line(const std::string& line, bool restart) {
                                                   pairs[k].c_str(), value)))
             return false;
         if (drain) {
+            // The port is looked at every millisecond, not in a spin that holds a processor.
+            constexpr double kDrainPoll = 0.001;
             const double start = s_.clock.timer();
             while (s_.link.output_queue_length() > 0) {
                 if (s_.clock.timer() - start >= drain_limit) {
                     ++drain_timeout_count;
                     break;
                 }
+                s_.clock.delay(kDrainPoll);
             }
         }
         s_.link.com_wrt_byte(value);

@@ -28,6 +28,7 @@ public:
     bool is_open() const override { return true; }
     void set_timeout(double s) override { timeout_ = s; }
     int write_byte(std::uint8_t b) override {
+        queued_ = queued_per_byte;
         if (current_.empty() && b != ':') {
             if (b == 0x00) input_.insert(input_.end(), {'R', 'E', 'A', 'D', 'Y', '\r', '\n'});
             return 1;
@@ -55,12 +56,22 @@ public:
     int read(std::uint8_t*, int) override { return 0; }
     void flush_input() override { input_.clear(); }
     void flush_output() override {}
-    int output_queue_length() override { return 0; }
+    // Each byte written leaves `queued_per_byte` bytes in the output queue, which drain one per
+    // look, or never when `stuck`.
+    int output_queue_length() override {
+        ++looks;
+        if (queued_ > 0 && !stuck) return queued_--;
+        return queued_;
+    }
     bool gone() const override { return false; }
+    int queued_per_byte = 0;
+    bool stuck = false;
+    int looks = 0;
 
 private:
     Clock& clock_;
     double timeout_ = 0.2;
+    int queued_ = 0;
     std::vector<std::uint8_t> current_;
     std::deque<char> input_;
 };
@@ -88,8 +99,11 @@ protected:
         return dir / "program";
     }
     PortOpener opener() {
-        return
-            [this](const std::string&) { return std::make_unique<ScriptedLoader>(clock, records, answers); };
+        return [this](const std::string&) {
+            auto port = std::make_unique<ScriptedLoader>(clock, records, answers);
+            loader = port.get();
+            return port;
+        };
     }
     std::filesystem::path hex(const std::string& bytes) {
         write_file(dir / "image.hex", bytes);
@@ -107,8 +121,39 @@ protected:
     ScriptedUi ui;
     Records records;
     std::deque<std::string> answers;
+    ScriptedLoader* loader = nullptr;
     System system;
 };
+
+// With a drain limit, each byte of a record waits for the port's output queue to empty, up to
+// the limit; a queue that does not empty in time is counted and the byte goes anyway.
+TEST_F(HexDownloadTest, TheDrainLimitWaitsForThePortsOutputBeforeEachByte) {
+    struct Case {
+        int queued_per_byte;
+        bool stuck;
+        int timeouts;  // one per data byte of the records when the queue never drains
+    };
+    // The small image's records after their colon: 7 + 21 + 21 + 5 bytes.
+    for (const Case& c : {Case{3, false, 0}, Case{2, true, 54}}) {
+        SCOPED_TRACE(c.stuck);
+        records.clear();
+        HexDownload& d = system.download;
+        ASSERT_EQ(d.select_hexfile(hex(kSmallImage)), 1);
+        d.autoload = 1;
+        d.nodsp = 1;  // no loader answer is judged
+        d.download_devpanel = 1;
+        ui.answers = {0};  // the engineer path: do not keep the settings
+        d.drain_limit = 0.01;
+        loader->queued_per_byte = c.queued_per_byte;
+        loader->stuck = c.stuck;
+        loader->looks = 0;
+        d.transfer_canbus_hexfile(0);
+        ASSERT_EQ(records.size(), 4u);
+        EXPECT_EQ(d.drain_timeout_count, c.timeouts);
+        // Without the queue the port is never looked at; with it, until it is empty.
+        EXPECT_GE(loader->looks, c.stuck ? 54 * 10 : 54 * 4);
+    }
+}
 
 TEST_F(HexDownloadTest, OnlyFilesStartingWithATwoByteRecordAreHexFiles) {
     struct Case {

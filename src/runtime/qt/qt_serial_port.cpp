@@ -5,6 +5,13 @@
 #include <QSerialPortInfo>
 #include <algorithm>
 
+#if defined(Q_OS_WIN)
+#include <windows.h>
+#elif defined(Q_OS_UNIX)
+#include <sys/ioctl.h>
+#include <termios.h>
+#endif
+
 namespace zarn {
 
 QtSerialPort::QtSerialPort(std::string device) : device_(std::move(device)) {}
@@ -117,7 +124,21 @@ void QtSerialPort::flush_input() {
 // slow reader such as a pseudo-terminal under load it would drop whole frames.
 void QtSerialPort::flush_output() {}
 
-int QtSerialPort::output_queue_length() { return is_open() ? static_cast<int>(port_->bytesToWrite()) : 0; }
+// What Qt still holds and what the system's driver has not yet put on the wire: the write hands
+// every byte to the driver at once, so Qt's own count alone is nearly always 0.
+int QtSerialPort::output_queue_length() {
+    if (!is_open()) return 0;
+    long long pending = port_->bytesToWrite();
+#if defined(Q_OS_WIN)
+    COMSTAT status{};
+    DWORD errors = 0;
+    if (ClearCommError(port_->handle(), &errors, &status)) pending += status.cbOutQue;
+#elif defined(Q_OS_UNIX)
+    int queued = 0;
+    if (::ioctl(port_->handle(), TIOCOUTQ, &queued) == 0 && queued > 0) pending += queued;
+#endif
+    return static_cast<int>(std::min<long long>(pending, 1 << 30));
+}
 
 std::vector<std::string> system_serial_devices() {
     std::vector<std::string> devices;
