@@ -3,14 +3,44 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
 
+#include "gui/changed_entry.h"
 #include "gui/decimal_spin_box.h"
-#include "runtime/text_format.h"
+#include "gui/setting_entry.h"
+#include "gui/settings_row.h"
 
 namespace zarn {
+
+namespace {
+
+// Wider than any number a field is asked to show or take: an entry is judged against its
+// variable's own range by the write path (see ControlRegistry::Kind::checked_entry).
+constexpr int kOpenRange = 999999;
+constexpr int kRefusalSeconds = 2;
+
+// A tooltip written when the person points at the control, so that the range it gives is the one
+// in force then (units, and the scale the controller kind chooses).
+class RangeTooltip : public QObject {
+public:
+    RangeTooltip(QWidget* widget, std::function<QString()> text) : QObject(widget), text_(std::move(text)) {
+        widget->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::ToolTip) static_cast<QWidget*>(watched)->setToolTip(text_());
+        return false;
+    }
+
+private:
+    std::function<QString()> text_;
+};
+
+}  // namespace
 
 ControlRef BoundControls::take_ref() { return ControlRef{panel_, next_++}; }
 
@@ -22,7 +52,24 @@ void BoundControls::bind(int number, ControlBinding::Slot slot, ControlRef ref, 
     b.ring_position = position;
     b.alt_on_value = on_value;
     s_.control_bindings.push_back(b);
-    shown_.emplace_back(ref, number);
+    if (QWidget* widget = ui_.controls().find(ref))
+        new RangeTooltip(widget, [this, number] { return tooltip(number); });
+}
+
+QString BoundControls::tooltip(int number) const {
+    const Variable* v = s_.variables.find(number);
+    if (!v || !v->defined()) return {};
+    QString tip = QString("Variable %1: %2").arg(number).arg(to_qstring(v->name));
+    if (v->kind != kind_text) tip += "\nRange " + range_text(s_.variables, *v);
+    return tip;
+}
+
+void BoundControls::commit_entry(int number, const QString& typed) {
+    const SettingEntryResult result = commit_setting_entry(s_, number, typed);
+    if (result.outcome == SettingEntryResult::written) return;
+    // The field shows the stored value again, then the person learns why.
+    s_.display.update_variable_controls(number);
+    if (!result.why.isEmpty()) s_.messages.show_timed_message(from_qstring(result.why), kRefusalSeconds);
 }
 
 QDoubleSpinBox* BoundControls::scaled(int number, QWidget* parent, QLabel** unit) {
@@ -32,14 +79,12 @@ QDoubleSpinBox* BoundControls::scaled(int number, QWidget* parent, QLabel** unit
     field->setKeyboardTracking(false);
     field->setButtonSymbols(QAbstractSpinBox::NoButtons);
     field->setAlignment(Qt::AlignRight);
+    field->setRange(-kOpenRange, kOpenRange);
     field->setMinimumWidth(90);
-    ui_.controls().add(ref, field);
+    ui_.controls().add(ref, field, ControlRegistry::Kind::checked_entry);
     bind(number, ControlBinding::scaled, ref);
     entries_.push_back(ref);
-    // editingFinished also comes when the focus merely leaves; an unchanged
-    // value writes nothing further down.
-    QObject::connect(field, &QDoubleSpinBox::editingFinished, field,
-                     [this, ref, field] { s_.adjust.setting_adjustment(ref, field->value()); });
+    commit_when_changed(field, [this, number, field] { commit_entry(number, field->cleanText()); });
     if (unit) {
         const ControlRef unit_ref = take_ref();
         *unit = new QLabel(parent);
@@ -57,13 +102,12 @@ QSpinBox* BoundControls::value(int number, QWidget* parent) {
     field->setKeyboardTracking(false);
     field->setButtonSymbols(QAbstractSpinBox::NoButtons);
     field->setAlignment(Qt::AlignRight);
-    field->setRange(0, 65535);
+    field->setRange(-kOpenRange, kOpenRange);
     field->setMinimumWidth(90);
-    ui_.controls().add(ref, field);
+    ui_.controls().add(ref, field, ControlRegistry::Kind::checked_entry);
     bind(number, ControlBinding::value, ref);
     entries_.push_back(ref);
-    QObject::connect(field, &QSpinBox::editingFinished, field,
-                     [this, ref, field] { s_.adjust.setting_adjustment(ref, field->value()); });
+    commit_when_changed(field, [this, number, field] { commit_entry(number, field->cleanText()); });
     return field;
 }
 
@@ -107,24 +151,6 @@ void BoundControls::set_entry_access() const {
         s_.access.set_control_access(ref.panel, ref.control,
                                      {display_indicator, display_operable, display_operable, display_operable,
                                       display_operable, display_operable, display_indicator});
-}
-
-void BoundControls::set_tooltips() const {
-    for (const auto& [ref, number] : shown_) {
-        QWidget* widget = ui_.controls().find(ref);
-        const Variable* v = s_.variables.find(number);
-        if (!widget || !v || !v->defined()) continue;
-        std::string tip = strformat("Variable %d: %s", number, v->name.c_str());
-        if (v->kind == kind_scaled && v->scale_type > 0) {
-            const int u = s_.variables.display_units == 1 ? 1 : 0;
-            tip += strformat("\nRange %d to %d %s (counts %d to %d)", v->eng_min[u], v->eng_max[u],
-                             v->unit_name[u].c_str(), v->min_value, v->max_value);
-        } else if (v->kind != kind_text) {
-            tip += strformat("\nRange %d to %d", v->min_value, v->max_value);
-            if (auto* spin = qobject_cast<QSpinBox*>(widget)) spin->setRange(v->min_value, v->max_value);
-        }
-        widget->setToolTip(to_qstring(tip));
-    }
 }
 
 }  // namespace zarn

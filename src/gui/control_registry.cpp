@@ -277,9 +277,14 @@ void ControlRegistry::set_color(ControlRef ref, int rgb) {
 }
 
 void ControlRegistry::set_range(ControlRef ref, double min, double max, int precision) {
-    QWidget* widget = find(ref);
-    if (!widget) return;
+    const Entry* found = entry(ref);
+    if (!found) return;
+    QWidget* widget = found->widget;
     QSignalBlocker quiet(widget);
+    if (found->kind == Kind::checked_entry) {
+        if (auto* dspin = qobject_cast<QDoubleSpinBox*>(widget)) dspin->setDecimals(precision);
+        return;
+    }
     if (auto* spin = qobject_cast<QSpinBox*>(widget)) {
         spin->setRange(rounded(min), rounded(max));
     } else if (auto* dspin = qobject_cast<QDoubleSpinBox*>(widget)) {

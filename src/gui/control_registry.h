@@ -30,6 +30,10 @@ public:
         plain,
         lamp,        // set_color paints the background instead of the text
         check_list,  // list items get a check box as soon as they are set
+        // A number field whose entries the program checks itself: set_range gives it its
+        // decimals only. It shows a stored value outside the range as it is, and takes any
+        // number typed, to be refused with its reason rather than cut short while typed.
+        checked_entry,
     };
 
     // `label` is the caption that set_label changes when the control itself

@@ -177,7 +177,6 @@ void DesktopProgram::logo_click(Qt::MouseButton button, Qt::KeyboardModifiers mo
 int DesktopProgram::start() {
     const int result = startup_.run();
     if (result != 1) return result == 0 ? startup_.exit_code() : result;
-    window_->definitions_loaded();
     data_timer_.start(1000);
     screen_timer_.start(kScreenRefreshMs);
     rate_timer_.start(5000);
@@ -193,6 +192,7 @@ void DesktopProgram::turn(bool may_wait) {
 
 int DesktopProgram::run() {
     while (system_.flags.program_running) turn(true);
+    if (window_) window_->remember_place();
     data_timer_.stop();
     screen_timer_.stop();
     rate_timer_.stop();

@@ -7,14 +7,18 @@
 #include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include "app/version.h"
 #include "gui/all_settings_page.h"
@@ -25,6 +29,7 @@
 #include "gui/quick_settings_page.h"
 #include "gui/quick_view_page.h"
 #include "gui/status_panel.h"
+#include "gui/window_place.h"
 #include "runtime/text_format.h"
 
 namespace zarn {
@@ -32,6 +37,8 @@ namespace zarn {
 namespace {
 
 constexpr const char* kTitle = "ZARN/OLVE GUI";
+// The size the pages are drawn for; a smaller screen gets a smaller window, whose pages scroll.
+constexpr QSize kPreferredSize(1340, 720);
 
 QPushButton* button(const QString& text, const char* name, QWidget* parent) {
     auto* b = new QPushButton(text, parent);
@@ -45,7 +52,6 @@ MainWindow::MainWindow(System& system, QtUserInterface& ui, RunLoop& loop, QWidg
     : QWidget(parent), s_(system), ui_(ui), loop_(loop) {
     setObjectName("mainPanel");
     setWindowTitle(kTitle);
-    resize(1340, 720);
     setStyleSheet(
         "QGroupBox { font-weight: bold; border: 1px solid #b8c2cc; border-radius: 6px; margin-top: 10px; }"
         "QGroupBox::title { subcontrol-origin: margin; left: 8px; padding: 0 4px; }"
@@ -191,7 +197,24 @@ void MainWindow::store_settings() {
     s_.access.limit_access();
 }
 
-void MainWindow::add_page(QWidget* page, const QString& title) { tabs_->addTab(page, title); }
+void MainWindow::add_page(QWidget* page, const QString& title) {
+    auto* scroller = new QScrollArea(tabs_);
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setWidgetResizable(true);
+    scroller->setWidget(page);
+    // The page keeps the look of the tab's face.
+    scroller->viewport()->setAutoFillBackground(false);
+    page->setAutoFillBackground(false);
+    tabs_->addTab(scroller, title);
+}
+
+int MainWindow::page_index(const QWidget* page) const {
+    for (int i = 0; i < tabs_->count(); ++i) {
+        auto* scroller = qobject_cast<QScrollArea*>(tabs_->widget(i));
+        if (scroller && scroller->widget() == page) return i;
+    }
+    return -1;
+}
 
 void MainWindow::show_panel(int page) {
     if (page == -1) page = last_page_;
@@ -205,13 +228,50 @@ void MainWindow::show_panel(int page) {
     s_.display.update_variable_controls(20);
 }
 
-void MainWindow::definitions_loaded() {
-    quick_->controls().set_tooltips();
-    info_->controls().set_tooltips();
-}
-
 void MainWindow::set_simulated(bool simulated) {
     setWindowTitle(simulated ? QStringLiteral("%1 - simulated controller").arg(kTitle) : QString(kTitle));
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+    if (!placed_) {
+        placed_ = true;
+        open_on_screen();
+    }
+    QWidget::showEvent(event);
+}
+
+void MainWindow::open_on_screen() {
+    // The native window exists by now, and with it the frame the system draws around it.
+    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    QList<QRect> areas;
+    QScreen* primary = QGuiApplication::primaryScreen();
+    if (primary) areas << primary->availableGeometry();
+    for (QScreen* screen : QGuiApplication::screens())
+        if (screen != primary) areas << screen->availableGeometry();
+    const Options& o = s_.options;
+    QRect wanted;
+    if (o.window_width > 0 && o.window_height > 0) {
+        wanted = QRect(o.window_left, o.window_top, o.window_width, o.window_height).marginsAdded(frame);
+    } else {
+        wanted = QRect(QPoint(), kPreferredSize.grownBy(frame));
+        if (!areas.isEmpty()) {
+            wanted = place_on_screen(wanted, {areas.first()});
+            wanted.moveCenter(areas.first().center());
+        }
+    }
+    setGeometry(place_on_screen(wanted, areas).marginsRemoved(frame));
+}
+
+void MainWindow::remember_place() {
+    if (!placed_) return;
+    const QRect place = normalGeometry();
+    Options& o = s_.options;
+    o.window_left = place.left();
+    o.window_top = place.top();
+    o.window_width = place.width();
+    o.window_height = place.height();
+    // A place that could not be kept costs no more than the next opening in the middle.
+    o.options_write_file();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

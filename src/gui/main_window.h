@@ -26,8 +26,11 @@ class MainWindow : public QWidget {
 public:
     MainWindow(System& system, QtUserInterface& ui, RunLoop& loop, QWidget* parent = nullptr);
 
-    // A page of the tab control; later pages are added by their own screens.
+    // A page of the tab control; later pages are added by their own screens. A page scrolls when
+    // the window is smaller than the page.
     void add_page(QWidget* page, const QString& title);
+    // The tab of a page added with add_page; -1 for none.
+    int page_index(const QWidget* page) const;
     // Shows a page; -1 the page shown last.
     void show_panel(int page);
     QTabWidget* tabs() const { return tabs_; }
@@ -38,15 +41,16 @@ public:
     StatusPanel* status_page() const { return status_; }
     ChartPage* chart_page() const { return chart_; }
     DataLogPanel* log_page() const { return log_; }
-    // Once the definitions are loaded: tooltips and the access rows of the pages' controls.
-    void definitions_loaded();
     void set_simulated(bool simulated);
+    // Keeps the window's place in the options file for the next start.
+    void remember_place();
 
     // The logo: a left click for the engineer panel, a right click with Ctrl or Shift for the tool panels.
     std::function<void(Qt::MouseButton, Qt::KeyboardModifiers)> on_logo_click;
 
 protected:
     void closeEvent(class QCloseEvent* event) override;
+    void showEvent(class QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -55,6 +59,9 @@ private:
     void store_settings();
     void take_screenshot();
     void open_manual();
+    // The place remembered, or the size the pages are drawn for in the middle of the screen;
+    // either within the screen's available area.
+    void open_on_screen();
 
     System& s_;
     QtUserInterface& ui_;
@@ -69,6 +76,7 @@ private:
     ChartPage* chart_ = nullptr;
     DataLogPanel* log_ = nullptr;
     int last_page_ = -1;
+    bool placed_ = false;
 };
 
 }  // namespace zarn

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "gui/bar_gauge.h"
+#include "gui/changed_entry.h"
 #include "gui/decimal_spin_box.h"
 #include "ui/panels.h"
 #include "variables/control_binding.h"
@@ -69,8 +70,8 @@ QuickViewPage::QuickViewPage(System& system, QtUserInterface& ui, QWidget* paren
     displacement_command_->setKeyboardTracking(false);
     displacement_command_->setToolTip("Displacement command in percent; Enter sends it");
     ui.controls().add(ctrl(qviewPanel, qview::displacement_command), displacement_command_);
-    QObject::connect(displacement_command_, &QDoubleSpinBox::editingFinished, this,
-                     [this] { s_.adjust.qcmd_change(displacement_command_->value()); });
+    commit_when_changed(displacement_command_,
+                        [this] { s_.adjust.qcmd_change(displacement_command_->value()); });
     displacement_command_->setMaximumWidth(120);
     top->addRow("Displacement command", displacement_command_);
     layout->addLayout(top_row);

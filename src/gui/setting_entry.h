@@ -6,7 +6,7 @@
 
 namespace zarn {
 
-// How a value typed into the "All settings" table ended.
+// How a value typed into a setting's field or into the "All settings" table ended.
 struct SettingEntryResult {
     enum Outcome { written, unchanged, refused, not_understood };
     Outcome outcome = refused;
@@ -16,7 +16,8 @@ struct SettingEntryResult {
 
 // Takes a typed value through the same write path as every other control:
 // an engineering value for a scaled variable, the raw value for the others.
-// Entries outside the variable's range never reach the controller.
+// A value entered as the stored value is shown sends nothing, and entries
+// outside the variable's range never reach the controller.
 SettingEntryResult commit_setting_entry(System& system, int number, const QString& typed);
 
 }  // namespace zarn

@@ -21,7 +21,7 @@ bool shown_scaled(const Variable& v) {
 }
 
 QString engineering_text(VariableTable& vars, const Variable& v, int raw) {
-    return QString::fromStdString(format_real(engineering_value(vars, v.number, raw), v.precision));
+    return QString::fromStdString(format_real(engineering_at_count(vars, v.number, raw), v.precision));
 }
 
 QString value_text(const VariableTable& vars, const Variable& v) {
@@ -55,30 +55,6 @@ QString kind_description(int kind) {
 }
 
 }  // namespace
-
-double engineering_value(VariableTable& vars, int number, int raw) {
-    Variable* found = vars.find(number);
-    if (!found) return raw;
-    Variable& v = *found;
-    if (v.scale_type == -1) return raw - kSignedOffset;
-    if (!linear_or_pressure(v)) return raw;
-    // The count is put through the very conversion that shows the variable's
-    // own value, so a default or a range end equal to the value reads the same
-    // (the pressure command's rounding included). Single-threaded: nothing sees
-    // the record while it holds the borrowed count.
-    const int value = v.value;
-    const double scaled[2] = {v.scaled_value[0], v.scaled_value[1]};
-    const double slope[2] = {v.slope[0], v.slope[1]};
-    v.value = raw;
-    set_variable_scale_altvar(vars, number);
-    const double result = v.scaled_value[unit_index(vars)];
-    v.value = value;
-    for (int k = 0; k < 2; ++k) {
-        v.scaled_value[k] = scaled[k];
-        v.slope[k] = slope[k];
-    }
-    return result;
-}
 
 QString range_text(VariableTable& vars, const Variable& v) {
     if (v.kind == kind_text) return QString("up to %1 characters").arg(v.max_value);

@@ -32,10 +32,6 @@ SettingsRow settings_row(VariableTable& vars, const Access& access, const Variab
 // the information page, which edits it.
 bool setting_editable(const Variable& v, const Access& access);
 
-// The engineering value that a raw count of the variable stands for, on the
-// scale the variable is shown on now (alternative scale and units included).
-double engineering_value(VariableTable& vars, int number, int raw);
-
 // The range as shown in the table, for scaled variables with its engineering ends.
 QString range_text(VariableTable& vars, const Variable& v);
 

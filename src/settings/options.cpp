@@ -28,6 +28,11 @@ constexpr RangedKey kRangedKeys[] = {
     {"autotune_interval", &Options::autotune_interval, 0, 10},
     // Its default is 12 s: a range that refused it made the next start drop the default it wrote.
     {"autotune_holdtime", &Options::autotune_holdtime, 0, 60},
+    // Left of the first screen is negative; no desktop is a hundred thousand pixels wide.
+    {"window_left", &Options::window_left, -100000, 100000},
+    {"window_top", &Options::window_top, -100000, 100000},
+    {"window_width", &Options::window_width, 0, 100000},
+    {"window_height", &Options::window_height, 0, 100000},
 };
 
 std::optional<int> whole_number(const std::string& text) {
@@ -126,6 +131,12 @@ bool Options::options_write_file() {
     put("startup_mode", startup_mode);
     put("autotune_interval", autotune_interval);
     put("autotune_holdtime", autotune_holdtime);
+    if (window_width > 0) {
+        put("window_left", window_left);
+        put("window_top", window_top);
+        put("window_width", window_width);
+        put("window_height", window_height);
+    }
     if (!folder_.write(kFileName, ini.text(), &last_error_)) return false;
     return save_plot_inifile();
 }

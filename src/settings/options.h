@@ -45,6 +45,12 @@ public:
     int startup_mode = 0;
     int autotune_interval = 5;
     int autotune_holdtime = 12;
+    // Where the desktop program's main window was when it last ended (its inner area, without
+    // the frame); a width of 0: nowhere yet.
+    int window_left = 0;
+    int window_top = 0;
+    int window_width = 0;
+    int window_height = 0;
     bool loading_options_file = false;
     // The plot selection of the definition whose plot file was last loaded.
     PlotFlags showplot;
@@ -69,7 +75,7 @@ public:
     // from it) or could not be created (defaults set); last_error() says why.
     int options_load_file();
     void options_set_to_default();
-    // Writes the eleven keys, then the plot file of the loaded definition.
+    // Writes the program's keys, then the plot file of the loaded definition.
     // False, with last_error(), when a file could not be written.
     bool options_write_file();
     // The options the panels edit; the file is written unless it is being

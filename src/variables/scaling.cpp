@@ -13,6 +13,8 @@ constexpr int kTorqueLimit = 243;
 constexpr int kPressureCommand = 141;
 constexpr int kDisplacementCommand = 41;
 constexpr int kCoilCurrent = 68;
+// A signed-offset variable holds value + 32767 so that the frame stays unsigned.
+constexpr int kSignedOffset = 32767;
 
 int truncate(double x) { return static_cast<int>(x); }
 
@@ -149,6 +151,28 @@ int set_scaled_variable_value(VariableTable& vars, int number, double eng) {
         else
             result = truncate(truncate(eng * kCoilCountsPerAmp) + kCoilCountsAtZero);
         if (result > 37497) result = kCoilCountsMax;
+    }
+    return result;
+}
+
+double engineering_at_count(VariableTable& vars, int number, int raw) {
+    Variable* found = vars.find(number);
+    if (!found) return raw;
+    Variable& v = *found;
+    if (v.scale_type == -1) return raw - kSignedOffset;
+    if (v.scale_type != 1 && v.scale_type != 2) return raw;
+    // The count is borrowed by the record for the conversion. Single-threaded: nothing sees the
+    // record while it holds the borrowed count.
+    const int value = v.value;
+    const double scaled[2] = {v.scaled_value[0], v.scaled_value[1]};
+    const double slope[2] = {v.slope[0], v.slope[1]};
+    v.value = raw;
+    set_variable_scale_altvar(vars, number);
+    const double result = v.scaled_value[vars.display_units == 1 ? 1 : 0];
+    v.value = value;
+    for (int k = 0; k < 2; ++k) {
+        v.scaled_value[k] = scaled[k];
+        v.slope[k] = slope[k];
     }
     return result;
 }

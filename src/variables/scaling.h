@@ -27,6 +27,10 @@ bool alt_scale_in_force(const VariableTable& vars, const Variable& v);
 void set_variable_scale_altvar(VariableTable& vars, int number);
 // The raw count that stands for an engineering value in the current unit system.
 int set_scaled_variable_value(VariableTable& vars, int number, double eng);
+// The engineering value that a raw count of the variable stands for, on the scale it is shown on
+// now (alternative scale and units included), through the very conversion that shows its own
+// value: a range end or a default equal to the value reads the same.
+double engineering_at_count(VariableTable& vars, int number, int raw);
 // Raw count of the displacement command (variable 41) for a percentage.
 int get_qcmd_counts(const VariableTable& vars, double percent);
 // Sets the full scale of the torque command (variable 231) from the pump size.

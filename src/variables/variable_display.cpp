@@ -1,8 +1,9 @@
 #include "variables/variable_display.h"
 
+#include <algorithm>
+
 #include "runtime/text_format.h"
 #include "ui/panels.h"
-#include "ui/text_utils.h"
 #include "variables/scaling.h"
 
 namespace zarn {
@@ -107,20 +108,13 @@ void VariableDisplay::set_variable_scaled_controls_altvar(int number) {
     const Variable* found = vars_.find(number);
     if (!found) return;
     const Variable& v = *found;
-    const int u = vars_.display_units == 1 ? 1 : 0;
-    double lo = v.eng_min[u], hi = v.eng_max[u];
-    if (number == 231 || number == 243) {
-        int lbf_in = 0;
-        const int nm = get_torq_cmd_max(vars_, lbf_in);
-        hi = u == 0 ? nm : lbf_in;
-    }
-    if (alt_scale_in_force(vars_, v)) {
-        // The alternative scale is in bar; in psi the value is shown converted,
-        // so its range is too (left in bar, no psi value above 350 could be entered).
-        const double factor = u == 1 && streq_ul(v.unit_name[0], "BAR") ? kPsiPerBar : 1.0;
-        lo = v.alt_eng_min * factor;
-        hi = v.alt_eng_max * factor;
-    }
+    if (std::none_of(v.scaled_controls.begin(), v.scaled_controls.end(),
+                     [](ControlRef c) { return c.bound(); }))
+        return;
+    // One range for the variable wherever it is shown or entered: the counts it may hold, on the
+    // scale in force (the alternative scale and the units included).
+    double lo = engineering_at_count(vars_, number, v.min_value);
+    const double hi = engineering_at_count(vars_, number, v.max_value);
     if (vars_.disp_cal.user_disp_cal_mode && vars_.disp_cal.adjust)
         lo = static_cast<int>(vars_.disp_cal.offset);
     for (ControlRef c : v.scaled_controls)

@@ -31,7 +31,7 @@ protected:
 
 TEST_F(MonitorPagesTest, TheLiveDataPageShowsEachChannelInTheUnitsInForce) {
     DesktopProgram& p = start("", true);
-    p.window()->show_panel(p.window()->tabs()->indexOf(p.window()->data_page()));
+    p.window()->show_panel(p.window()->page_index(p.window()->data_page()));
     live(5);
     const int row = row_named("Pressure Feedback");
     ASSERT_GE(row, 0);
@@ -69,7 +69,7 @@ TEST_F(MonitorPagesTest, AChannelSwitchedOffStaysOffAfterARestartThroughThePlotF
 TEST_F(MonitorPagesTest, TheQuickViewShowsTheGaugesOfTheControlMode) {
     DesktopProgram& p = start("", true);
     QuickViewPage* view = p.window()->quick_view();
-    p.window()->show_panel(p.window()->tabs()->indexOf(view));
+    p.window()->show_panel(p.window()->page_index(view));
     struct Case {
         int mode;
         std::array<bool, QuickViewPage::kGauges> shown;

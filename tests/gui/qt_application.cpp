@@ -27,8 +27,12 @@ void quiet_platform_notes(QtMsgType type, const QMessageLogContext& context, con
 void ensure_application() {
     if (QApplication::instance()) return;
     standard_handler = qInstallMessageHandler(quiet_platform_notes);
-    // Running the binary by hand should not need a display either.
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Running the binary by hand should not need a display either. The screen is the smallest
+    // the desktop program is made for: 1280 x 680 logical pixels, a 1920 x 1080 laptop at 150 %
+    // less its task bar.
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if (platform.isEmpty() || platform == "offscreen")
+        qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + ZARN_GUI_SCREEN_FILE);
     static int argc = 1;
     static char name[] = "gui_tests";
     static char* argv[] = {name, nullptr};
