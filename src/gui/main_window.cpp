@@ -1,5 +1,6 @@
 #include "gui/main_window.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDesktopServices>
@@ -7,7 +8,6 @@
 #include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
@@ -84,6 +84,8 @@ MainWindow::MainWindow(System& system, QtUserInterface& ui, RunLoop& loop, QWidg
     QObject::connect(tabs_, &QTabWidget::currentChanged, this, [this](int page) {
         if (s_.flags.loading_gui != 2) show_panel(page);
     });
+    QObject::connect(qApp, &QApplication::focusChanged, this,
+                     [this](QWidget*, QWidget* now) { bring_into_view(now); });
 }
 
 QWidget* MainWindow::build_header() {
@@ -201,11 +203,28 @@ void MainWindow::add_page(QWidget* page, const QString& title) {
     auto* scroller = new QScrollArea(tabs_);
     scroller->setFrameShape(QFrame::NoFrame);
     scroller->setWidgetResizable(true);
+    // The Tab key goes to the page's controls; the page follows them.
+    scroller->setFocusPolicy(Qt::NoFocus);
     scroller->setWidget(page);
     // The page keeps the look of the tab's face.
     scroller->viewport()->setAutoFillBackground(false);
     page->setAutoFillBackground(false);
     tabs_->addTab(scroller, title);
+}
+
+// A page that scrolls brings the control that got the focus into view, all of it where it fits,
+// however the focus came (from the tab bar and the top row too).
+void MainWindow::bring_into_view(QWidget* control) {
+    for (int i = 0; control && i < tabs_->count(); ++i) {
+        auto* scroller = qobject_cast<QScrollArea*>(tabs_->widget(i));
+        QWidget* page = scroller ? scroller->widget() : nullptr;
+        if (!page || !page->isAncestorOf(control)) continue;
+        const QRect shown(control->mapTo(page, QPoint(0, 0)), control->size());
+        // The centre rounds down: one pixel more keeps the far edge in view.
+        scroller->ensureVisible(shown.center().x(), shown.center().y(), shown.width() / 2 + 1,
+                                shown.height() / 2 + 1);
+        return;
+    }
 }
 
 int MainWindow::page_index(const QWidget* page) const {

@@ -62,6 +62,7 @@ private:
     // The place remembered, or the size the pages are drawn for in the middle of the screen;
     // either within the screen's available area.
     void open_on_screen();
+    void bring_into_view(QWidget* control);
 
     System& s_;
     QtUserInterface& ui_;

@@ -22,16 +22,21 @@ class MainWindowPlaceTest : public testing::DesktopFixture {
 protected:
     QRect screen_area() const { return QGuiApplication::primaryScreen()->availableGeometry(); }
 
-    // True when the person sees the whole widget: on the screen, and cut off by none of the
-    // widgets it lies in (a page that scrolls must have scrolled it into view).
-    bool wholly_in_view(QWidget* widget) const {
-        const QRect shown(widget->mapToGlobal(QPoint(0, 0)), widget->size());
-        if (!screen_area().contains(shown)) return false;
+    // True when the person sees the widget: on the screen, and cut off by none of the widgets it
+    // lies in (a page that scrolls must have scrolled it into view), unless it is larger than one
+    // of them, which must then show as much of it as it can.
+    bool in_view(QWidget* widget) const {
+        const QRect whole(widget->mapToGlobal(QPoint(0, 0)), widget->size());
+        QRect seen = whole.intersected(screen_area());
+        QSize room = screen_area().size();
         for (QWidget* outer = widget->parentWidget(); outer; outer = outer->parentWidget()) {
-            if (!QRect(outer->mapToGlobal(QPoint(0, 0)), outer->size()).contains(shown)) return false;
+            const QRect area(outer->mapToGlobal(QPoint(0, 0)), outer->size());
+            seen = seen.intersected(area);
+            room = room.boundedTo(area.size());
             if (outer->isWindow()) break;
         }
-        return true;
+        return seen.width() >= std::min(whole.width(), room.width()) &&
+               seen.height() >= std::min(whole.height(), room.height());
     }
 };
 
@@ -41,18 +46,24 @@ TEST_F(MainWindowPlaceTest, OnALaptopScreenTheWindowFitsAndTheKeyboardBringsEver
     DesktopProgram& p = start("", true);
     MainWindow* window = p.window();
     EXPECT_TRUE(screen_area().contains(window->frameGeometry())) << text_of(window->frameGeometry());
-    for (int page = 0; page < window->tabs()->count(); ++page) {
-        SCOPED_TRACE(window->tabs()->tabText(page).toStdString());
-        const std::vector<QWidget*> reached = tab_through_page(window, page);
-        // The table of all settings keeps Tab for its cells.
-        EXPECT_GE(reached.size(), 2u);
-        for (QWidget* widget : reached)
-            EXPECT_TRUE(wholly_in_view(widget))
-                << widget->objectName().toStdString() << " at "
-                << text_of(QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size()));
-        for (const char* name :
-             {"exit_button", "access_ring", "units_ring", "store_button", "connect_switch"})
-            EXPECT_TRUE(wholly_in_view(find<QWidget>(name))) << name;
+    // As it opened, then made smaller by the person than the pages are drawn for: they scroll.
+    for (const QSize size : {window->size(), QSize(900, 520)}) {
+        window->resize(size);
+        EXPECT_EQ(window->size(), size);
+        SCOPED_TRACE(text_of(window->geometry()));
+        for (int page = 0; page < window->tabs()->count(); ++page) {
+            SCOPED_TRACE(window->tabs()->tabText(page).toStdString());
+            const std::vector<QWidget*> reached = tab_through_page(window, page, [&](QWidget* widget) {
+                EXPECT_TRUE(in_view(widget))
+                    << widget->objectName().toStdString() << " at "
+                    << text_of(QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size()));
+            });
+            // The table of all settings keeps Tab for its cells.
+            EXPECT_GE(reached.size(), 2u);
+            for (const char* name :
+                 {"exit_button", "access_ring", "units_ring", "store_button", "connect_switch"})
+                EXPECT_TRUE(in_view(find<QWidget>(name))) << name;
+        }
     }
 }
 
