@@ -1,0 +1,21 @@
+cmake_minimum_required(VERSION 3.16)
+# Copies the definition files of data/ beside the programs, exactly: a file that is no longer in
+# data/ is removed from beside the programs too, so no test can pass on a file that was deleted.
+# Called as: cmake -DSOURCE=<data folder> -DDEST=<program folder> -P sync_data.cmake
+file(GLOB_RECURSE wanted RELATIVE "${SOURCE}" "${SOURCE}/*")
+set(manifest "${DEST}/.data-files")
+if(EXISTS "${manifest}")
+  file(STRINGS "${manifest}" copied_before)
+  foreach(old IN LISTS copied_before)
+    if(NOT old IN_LIST wanted AND EXISTS "${DEST}/${old}")
+      file(REMOVE "${DEST}/${old}")
+      message(STATUS "Removed ${old}: no longer in data/")
+    endif()
+  endforeach()
+endif()
+foreach(name IN LISTS wanted)
+  get_filename_component(folder "${DEST}/${name}" DIRECTORY)
+  file(COPY "${SOURCE}/${name}" DESTINATION "${folder}")
+endforeach()
+list(JOIN wanted "\n" listing)
+file(WRITE "${manifest}" "${listing}\n")
