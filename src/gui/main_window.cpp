@@ -13,7 +13,6 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QScreen>
 #include <QScrollArea>
 #include <QTabWidget>
 #include <QUrl>
@@ -262,11 +261,7 @@ void MainWindow::showEvent(QShowEvent* event) {
 void MainWindow::open_on_screen() {
     // The native window exists by now, and with it the frame the system draws around it.
     const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
-    QList<QRect> areas;
-    QScreen* primary = QGuiApplication::primaryScreen();
-    if (primary) areas << primary->availableGeometry();
-    for (QScreen* screen : QGuiApplication::screens())
-        if (screen != primary) areas << screen->availableGeometry();
+    const QList<QRect> areas = screen_areas();
     const Options& o = s_.options;
     QRect wanted;
     if (o.window_width > 0 && o.window_height > 0) {

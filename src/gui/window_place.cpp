@@ -1,5 +1,7 @@
 #include "gui/window_place.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <algorithm>
 
 namespace zarn {
@@ -24,6 +26,15 @@ QRect place_on_screen(const QRect& wanted, const QList<QRect>& areas) {
     placed.moveLeft(std::clamp(placed.left(), area.left(), area.right() - placed.width() + 1));
     placed.moveTop(std::clamp(placed.top(), area.top(), area.bottom() - placed.height() + 1));
     return placed;
+}
+
+QList<QRect> screen_areas() {
+    QList<QRect> areas;
+    QScreen* primary = QGuiApplication::primaryScreen();
+    if (primary) areas << primary->availableGeometry();
+    for (QScreen* screen : QGuiApplication::screens())
+        if (screen != primary) areas << screen->availableGeometry();
+    return areas;
 }
 
 }  // namespace zarn

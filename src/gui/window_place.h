@@ -11,4 +11,7 @@ namespace zarn {
 // never opened with a part off the screen, where its buttons could not be reached.
 QRect place_on_screen(const QRect& wanted, const QList<QRect>& areas);
 
+// The available areas of the screens, the primary screen's first.
+QList<QRect> screen_areas();
+
 }  // namespace zarn
