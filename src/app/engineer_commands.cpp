@@ -212,8 +212,9 @@ void EngineerCommands::dev_select_by_hand(int number) {
         s_.ui.set_value(at_dev(dev::variable_list), number);
         dev_list_choice_ = number;
     }
-    // Typing a number must not get round what choosing it from the list guards.
-    set_dev_sending(in_list && !is_identity_record(number) && !is_cam_calibration(number));
+    // A typed 53 or 54 is allowed, unlike the list's: whoever types a calibration number on the
+    // engineer panel means to write it.
+    set_dev_sending(in_list && !is_identity_record(number));
 }
 
 void EngineerCommands::devcmdval_click(int number) { dev_select_by_hand(number); }

@@ -215,9 +215,9 @@ struct DevCase {
 
 TEST_F(EngineerCommandsTest, TheEngineerPanelEnablesChangeDataByHowTheNumberWasChosen) {
     const DevCase cases[] = {
-        {"typed", 40, true},  {"typed", 15, false}, {"typed", 12, false},
-        {"typed", 19, false}, {"typed", 53, false}, {"typed", 9000, false},
-        {"list", 15, true},   {"list", 53, false},  {"list", 54, false},
+        {"typed", 40, true}, {"typed", 15, false}, {"typed", 12, false},   {"typed", 19, false},
+        {"typed", 53, true}, {"typed", 54, true},  {"typed", 9000, false}, {"list", 15, true},
+        {"list", 53, false}, {"list", 54, false},
     };
     for (const DevCase& c : cases) {
         SCOPED_TRACE(std::string(c.how) + " " + std::to_string(c.number));
