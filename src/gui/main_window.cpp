@@ -128,6 +128,7 @@ QWidget* MainWindow::build_header() {
         line->setObjectName(QStringLiteral("status_line%1").arg(i + 1));
         ui_.controls().add(ctrl(mainPanel, mainp::status_line1 + i), line);
         lines->addWidget(line);
+        if (i == 0) s_.status.connection_text = [line] { return line->text().toStdString(); };
     }
 
     auto* access = new QComboBox(header);

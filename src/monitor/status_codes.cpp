@@ -133,7 +133,9 @@ void StatusCodes::update_system_status_list(int connection_status, int comport) 
     const ControlRef line2 = ctrl(mainPanel, mainp::status_line2);
     const ControlRef line3 = ctrl(mainPanel, mainp::status_line3);
     const ControlRef lamp = ctrl(mainPanel, mainp::status_lamp);
-    if (count == 0) {
+    const bool pump_connected_shown =
+        connection_text && connection_text().find("Pump connected") != std::string::npos;
+    if (count == 0 && pump_connected_shown) {
         ui_.set_text(line1, strformat("Pump connected on COM %d", comport));
         ui_.set_text(line2, "Controller status:OK");
         ui_.set_text(line3, "");

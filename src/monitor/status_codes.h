@@ -2,6 +2,7 @@
 
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -65,6 +66,9 @@ public:
     bool ask_to_quit_without_file = true;
     // The raw status words of the last block decoded from the controller, first word first.
     std::vector<int> status_words;
+    // The main panel's connection text as it stands; while it tells of a connected pump and no
+    // code is active, every pass rewrites it with the open port. Unset: it is left alone.
+    std::function<std::string()> connection_text;
 
 private:
     UserInterface& ui_;

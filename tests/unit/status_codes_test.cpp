@@ -17,6 +17,8 @@ protected:
                    "* codes\r\n1\r\n0,Command fault,0,1\r\n1,Not used,0,1\r\n2,Supply OK,1,1\r\n3,Quiet "
                    "code,0,0\r\n");
         EXPECT_EQ(codes.init_status_code_read_file(dir / "canstatus.csv"), 0);
+        codes.connection_text = [this] { return line(mainp::status_line1); };
+        ui.set_text(ctrl(mainPanel, mainp::status_line1), "Pump connected on COM 1");
     }
     // A block whose status word (at position 1) is `word`.
     void pass(int word) {
@@ -63,6 +65,27 @@ TEST_F(StatusCodesTest, CodesAreLoggedWhenTheyComeAndGo) {
         "----------", "Controller status code 0:Command fault\nDE-ACTIVATED at 12:00:00PM 12-12-2025",
     };
     EXPECT_EQ(codes.status_log, expected);
+}
+
+TEST_F(StatusCodesTest, TheConnectionLineIsRewrittenOnlyWhileItTellsOfAConnectedPump) {
+    struct Case {
+        const char* shown;
+        const char* after;
+    };
+    const Case cases[] = {
+        {"Pump connected on COM 1", "Pump connected on COM 3"},
+        {"Settings File:/home/a/pump.pmp", "Settings File:/home/a/pump.pmp"},
+        {"Connection LOST", "Connection LOST"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        ui.set_text(ctrl(mainPanel, mainp::status_line1), c.shown);
+        ui.set_text(ctrl(mainPanel, mainp::status_line3), "left as it was");
+        pass(0x0004);
+        EXPECT_EQ(line(mainp::status_line1), c.after);
+    }
+    // Only the rewrite empties the message line; a pass with nothing new leaves it.
+    EXPECT_EQ(line(mainp::status_line3), "left as it was");
 }
 
 TEST_F(StatusCodesTest, SimulationIgnoresTheStatusWord) {
