@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "support/process.h"
+#include "support/programs.h"
 #include "support/test_support.h"
 
 // zarnctl against a zarnsim whose line misbehaves: every command prints true values or fails
@@ -8,17 +9,10 @@
 namespace zarn::test {
 namespace {
 
-std::string zarnctl() { return (bin_dir() / "zarnctl").string(); }
-std::string zarnsim() { return (bin_dir() / "zarnsim").string(); }
-
 class ZarnctlOnAFaultyLine : public ::testing::Test {
 protected:
     // A program folder with a small variable set, so that a bulk read takes a second.
-    ZarnctlOnAFaultyLine() {
-        std::filesystem::copy(data_dir(), home(), std::filesystem::copy_options::recursive);
-        std::filesystem::copy_file(fixture_dir() / "canvars_small.csv", home() / "canvars.csv",
-                                   std::filesystem::copy_options::overwrite_existing);
-    }
+    ZarnctlOnAFaultyLine() { make_small_program_folder(home()); }
     std::filesystem::path home() const { return dir / "home"; }
 
     void start(std::vector<std::string> faults) {

@@ -9,13 +9,11 @@
 #include <thread>
 
 #include "support/process.h"
+#include "support/programs.h"
 #include "support/test_support.h"
 
 namespace zarn::test {
 namespace {
-
-std::string zarnctl() { return (bin_dir() / "zarnctl").string(); }
-std::string zarnsim() { return (bin_dir() / "zarnsim").string(); }
 
 // A port that is not there: a command that got as far as connecting says
 // "CONTROLLER NOT FOUND", one refused before connecting says only why.

@@ -2,6 +2,7 @@
 
 #include "support/log_csv.h"
 #include "support/process.h"
+#include "support/programs.h"
 #include "support/test_support.h"
 
 // zarnctl monitor against a zarnsim whose live data blocks do not match the definition file the
@@ -10,17 +11,10 @@
 namespace zarn::test {
 namespace {
 
-std::string zarnctl() { return (bin_dir() / "zarnctl").string(); }
-std::string zarnsim() { return (bin_dir() / "zarnsim").string(); }
-
 class ZarnctlLiveBlock : public ::testing::Test {
 protected:
     // A small variable set, so that the read of the settings before live data takes a second.
-    ZarnctlLiveBlock() {
-        std::filesystem::copy(data_dir(), home(), std::filesystem::copy_options::recursive);
-        std::filesystem::copy_file(fixture_dir() / "canvars_small.csv", home() / "canvars.csv",
-                                   std::filesystem::copy_options::overwrite_existing);
-    }
+    ZarnctlLiveBlock() { make_small_program_folder(home()); }
     std::filesystem::path home() const { return dir / "home"; }
 
     TempDir dir;

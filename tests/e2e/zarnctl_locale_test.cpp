@@ -3,14 +3,13 @@
 #include <regex>
 
 #include "support/process.h"
+#include "support/programs.h"
 #include "support/test_support.h"
 
 // zarnctl on a computer set to German or Turkish prints, takes and writes numbers exactly as on
 // one set to English: files written on one computer read on every other.
 namespace zarn::test {
 namespace {
-
-std::string zarnctl() { return (bin_dir() / "zarnctl").string(); }
 
 // The clock's stamps are the only thing two runs may differ in.
 std::string without_time_stamps(const std::string& text) {
@@ -33,9 +32,7 @@ LocaleRun run_in(const std::string& locale, const TempDir& dir) {
     // The controller's commands run on a small variable set, so that each connects in a second.
     const std::filesystem::path home = dir / "home";
     if (!std::filesystem::exists(home)) {
-        std::filesystem::copy(data_dir(), home, std::filesystem::copy_options::recursive);
-        std::filesystem::copy_file(fixture_dir() / "canvars_small.csv", home / "canvars.csv",
-                                   std::filesystem::copy_options::overwrite_existing);
+        make_small_program_folder(home);
     }
     const std::string csv = (folder / "log.csv").string();
     const std::string settings = (folder / "backup.pmp").string();

@@ -3,13 +3,11 @@
 #include <csignal>
 
 #include "support/process.h"
+#include "support/programs.h"
 #include "support/test_support.h"
 
 namespace zarn::test {
 namespace {
-
-std::string zarnctl() { return (bin_dir() / "zarnctl").string(); }
-std::string zarnsim() { return (bin_dir() / "zarnsim").string(); }
 
 // zarnctl against zarnsim on a pseudo-terminal, in real time and paced at 38400 baud.
 class ZarnctlAgainstZarnsim : public ::testing::Test {
