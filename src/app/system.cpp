@@ -40,7 +40,7 @@ System::System(UserInterface& ui_, Clock& clock_, PortOpener opener, std::filesy
     tuning.factory_default_file = program_dir / "FWX-00017-P";
     download.hexfile_folder = program_dir / "hexfiles";
     download.preset_hex_filename = download.hexfile_folder / "FWX-10006-B_Rev_D.hex";
-    download.dlstatusfile = own_files / "dlstatus.txt";
+    download.dlstatusfile = platform_data_dir() / "dlstatus.txt";
     connection.configuration_program = configuration_program_path();
     wire();
 }
@@ -69,8 +69,9 @@ void System::wire() {
         display.update_savemsg(connection.connection_status == connected, tx.setttings_changed);
     };
     access.init_passwords();
-    options.set_default_folders((program_dir / "Pump Settings").string(),
+    options.set_default_folders(settings.pump_settings_folder.string(),
                                 (platform_data_dir() / "Data_Logs").string());
+    options.apply_folders = [this] { settings.pump_settings_folder = options.pump_settings_folder; };
     options.update_options_display = [this] { options_update_display(); };
     options.apply_plot_flags = [this](const PlotFlags& flags_of_file) {
         for (int i = 0; i < kChannelCount; ++i) update_plot_on_off(i, flags_of_file[i]);

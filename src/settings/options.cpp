@@ -69,6 +69,7 @@ int Options::options_load_file() {
     } else {
         result = read_file(options_filename()) ? 0 : -1;
     }
+    if (apply_folders) apply_folders();
     if (show_autotune_values) show_autotune_values();
     options_load_showplot();
     if (update_options_display) update_options_display();

@@ -59,6 +59,7 @@ public:
 
     // Run by options_load_file, in this order, all while loading_options_file
     // is set, so control callbacks they cause do not write the file.
+    std::function<void()> apply_folders;                     // the pump settings folder in force
     std::function<void()> show_autotune_values;              // the vbias-tune panel's two fields
     std::function<void(const PlotFlags&)> apply_plot_flags;  // the chart's traces
     std::function<void()> update_options_display;            // units ring, scaled controls, start mode
