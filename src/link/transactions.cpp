@@ -297,6 +297,11 @@ int Transactions::read_pump_variables(int all) {
     auto give_up = [&] {
         msg_.show_prog_warning = 0;
         msg_.hide_progress_popup();
+        // A controller that fell silent: say where, so nobody takes the rest for read.
+        if (!link_.port_gone() && !unread.empty())
+            ui_.message_box("COMMUNICATION LOST",
+                            "The controller stopped answering while its settings were read, at\n" +
+                                describe_settings({unread.back()}) + "No setting from there on was read.");
         return kLinkLost;
     };
 

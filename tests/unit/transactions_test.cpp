@@ -267,6 +267,9 @@ TEST_F(TransactionsTest, ABulkReadFromAControllerThatFellSilentStopsAsALostLink)
     // The version (asked twice), the first setting (asked twice), then two link checks.
     const Bytes ack = {0x06, 0x06, 0x06, 0x06};
     EXPECT_EQ(frames(), (std::vector<Bytes>{read_of(2), read_of(2), read_of(1), read_of(1), ack, ack}));
+    EXPECT_EQ(ui.log.back(),
+              "message: COMMUNICATION LOST | The controller stopped answering while its settings "
+              "were read, at\n1 Controller serial number\nNo setting from there on was read.");
     EXPECT_EQ(refreshed, 0);
     EXPECT_FALSE(ui.panel.visible);
     EXPECT_EQ(messages.show_prog_warning, 0);
