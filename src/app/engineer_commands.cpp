@@ -102,7 +102,7 @@ int EngineerCommands::read_into_record(int number, bool& complete) {
     return received;
 }
 
-void EngineerCommands::read_into_panel(int number, bool report_silence) {
+bool EngineerCommands::read_into_panel(int number, bool report_silence) {
     const Variable& v = *s_.vars.find(number);
     bool complete = false;
     const int received = read_into_record(number, complete);
@@ -117,6 +117,7 @@ void EngineerCommands::read_into_panel(int number, bool report_silence) {
         }
     }
     show_summary(number);
+    return complete;
 }
 
 void EngineerCommands::read_varlist_cmdval() {
@@ -129,7 +130,14 @@ void EngineerCommands::read_cmdval_update(int number) {
     if (s_.link.comport == 0 || number < 1 || !s_.vars.find(number)) return;
     // The entries then belong to this variable, so a following write goes to it.
     select_number(number);
-    read_into_panel(number, false);
+    const bool complete = read_into_panel(number, false);
+    // The engineer panel shows it too, with what was read (nothing when no whole reply came).
+    show_dev_summary(number);
+    const Variable& v = *s_.vars.find(number);
+    if (complete && v.kind != kind_text) {
+        s_.ui.set_value(at_dev(dev::read_dec), v.value);
+        s_.ui.set_text(at_dev(dev::read_hex), hex_text(v.value));
+    }
     s_.display.update_all_variable_controls();
 }
 

@@ -59,8 +59,8 @@ public:
     void readdata_click();
     void clearhist_click();
 
-    // For the adjustment code: the variable is read into the command panel,
-    // with no word when the controller stays silent.
+    // For the adjustment code (a right click at level 5): the variable is read into the command
+    // panel and shown on the engineer panel, with no word when the controller stays silent.
     void read_cmdval_update(int number);
     // For the adjustment code: a control got focus, its variable is shown on
     // both panels (the command panel only while its follow switch is on).
@@ -103,8 +103,9 @@ private:
     // Reads a variable into its record: the value of a complete numeric
     // reply, or the text of a text variable. Bytes received.
     int read_into_record(int number, bool& complete);
-    // Reads into the record and shows the value in the read displays and the value entry.
-    void read_into_panel(int number, bool report_silence);
+    // Reads into the record and shows the value in the read displays and the value entry;
+    // true when the reply came whole.
+    bool read_into_panel(int number, bool report_silence);
     // Takes over what update_varlist_controls showed in the entries.
     void show_summary(int number);
     void set_dev_sending(bool allowed);

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDoubleSpinBox>
 #include <QEvent>
 #include <QLabel>
@@ -40,6 +41,33 @@ private:
     std::function<QString()> text_;
 };
 
+// The engineer's view of a bound control (Part 3.4): when the control gets the focus its variable
+// is shown on the engineer panels, and at access level 5 a right click reads the variable from the
+// controller into them instead of opening the control's own menu. Watches the control and the
+// field inside it, which takes the focus and the clicks of a number entry.
+class EngineerView : public QObject {
+public:
+    EngineerView(QWidget* widget, System& system, ControlRef ref) : QObject(widget), s_(system), ref_(ref) {
+        widget->installEventFilter(this);
+        for (QLineEdit* inner : widget->findChildren<QLineEdit*>()) inner->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::FocusIn) {
+            s_.adjust.show_control_variable(ref_);
+        } else if (event->type() == QEvent::ContextMenu && s_.access.access_level == 5) {
+            s_.adjust.setting_adjustment_right_click(ref_);
+            return true;
+        }
+        return false;
+    }
+
+private:
+    System& s_;
+    ControlRef ref_;
+};
+
 }  // namespace
 
 ControlRef BoundControls::take_ref() { return ControlRef{panel_, next_++}; }
@@ -52,8 +80,10 @@ void BoundControls::bind(int number, ControlBinding::Slot slot, ControlRef ref, 
     b.ring_position = position;
     b.alt_on_value = on_value;
     s_.control_bindings.push_back(b);
-    if (QWidget* widget = ui_.controls().find(ref))
+    if (QWidget* widget = ui_.controls().find(ref)) {
         new RangeTooltip(widget, [this, number] { return tooltip(number); });
+        new EngineerView(widget, s_, ref);
+    }
 }
 
 QString BoundControls::tooltip(int number) const {

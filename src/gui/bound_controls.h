@@ -20,7 +20,9 @@ namespace zarn {
 // table, and its commits go down the setting-adjustment path. A number field
 // commits only what the person changed, through the path of the "All
 // settings" table (commit_setting_entry), range check and all. Every control
-// has a tooltip with its variable's number, name and range.
+// has a tooltip with its variable's number, name and range. A control that gets
+// the focus shows its variable on the engineer panels; at access level 5 a right
+// click on it reads the variable from the controller into them.
 class BoundControls {
 public:
     BoundControls(System& system, QtUserInterface& ui, Panel panel, int first_control)

@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QContextMenuEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QTimer>
+
+#include "desktop_fixture.h"
+#include "gui/engineer_command_panel.h"
+#include "gui/engineer_panel.h"
+
+namespace zarn {
+namespace {
+
+// The engineer's view of the bound controls on the pages (Part 3.4): the focus shows a control's
+// variable on the engineer panels, and at access level 5 a right click reads it from the controller.
+class EngineerFollowTest : public testing::DesktopFixture {
+protected:
+    template <class W>
+    W* at(Panel panel, int control) {
+        auto* widget = qobject_cast<W*>(program->ui().controls().find(ctrl(panel, control)));
+        EXPECT_NE(widget, nullptr) << panel << " " << control;
+        return widget;
+    }
+    QString label(Panel panel, int control) { return at<QLabel>(panel, control)->text(); }
+
+    // Gives a field the focus as a person does, by clicking into it, with the window active.
+    void focus(QWidget* field) {
+        program->window()->activateWindow();
+        QApplication::setActiveWindow(program->window());
+        field->setFocus(Qt::MouseFocusReason);
+        QApplication::processEvents();
+        ASSERT_TRUE(field->hasFocus());
+    }
+    // A right click on the field: the context menu event its inner line gets, as Qt makes it
+    // from the mouse.
+    void right_click(QAbstractSpinBox* field) {
+        QWidget* inner = field->findChild<QLineEdit*>();
+        ASSERT_NE(inner, nullptr);
+        const QPoint at_point(5, 5);
+        QContextMenuEvent click(QContextMenuEvent::Mouse, at_point, inner->mapToGlobal(at_point));
+        QApplication::sendEvent(inner, &click);
+    }
+    // The read frames of a variable the controller received.
+    int reads_of(int number, size_t since) {
+        int reads = 0;
+        for (const sim::FrameBytes& f : frames_since(since))
+            if (f == sim::FrameBytes{0x31, static_cast<std::uint8_t>(number >> 8),
+                                     static_cast<std::uint8_t>(number & 0xFF), 0x31})
+                ++reads;
+        return reads;
+    }
+};
+
+TEST_F(EngineerFollowTest, AFieldThatGetsTheFocusShowsItsVariableOnBothEngineerPanels) {
+    start("dev", true);
+    program->command_panel()->show();
+    const size_t before = frames_so_far();
+    focus(find<QSpinBox>("var92"));
+
+    EXPECT_EQ(at<QSpinBox>(devPanel, dev::number)->value(), 92);
+    EXPECT_EQ(at<QSpinBox>(devPanel, dev::value)->value(), program->system().variables.find(92)->value);
+    EXPECT_EQ(at<QSpinBox>(varlistPanel, varlist::number)->value(), 92);
+    EXPECT_EQ(label(varlistPanel, varlist::name), "Analog ramp up time (s)");
+    EXPECT_EQ(program->system().engineer.number(), 92);
+
+    // A scaled field: the summary shows its scale as well.
+    focus(find<QDoubleSpinBox>("var63"));
+    EXPECT_EQ(at<QSpinBox>(varlistPanel, varlist::number)->value(), 63);
+    EXPECT_EQ(label(varlistPanel, varlist::unit_name0), "%");
+    EXPECT_EQ(label(varlistPanel, varlist::count_max), "4000");
+    EXPECT_EQ(at<QSpinBox>(devPanel, dev::number)->value(), 63);
+    // Showing is not reading.
+    EXPECT_EQ(reads_of(92, before) + reads_of(63, before), 0);
+}
+
+TEST_F(EngineerFollowTest, WithTheFollowSwitchOffOnlyTheEngineerPanelFollows) {
+    start("dev", true);
+    focus(find<QSpinBox>("var92"));
+    at<QCheckBox>(varlistPanel, varlist::follow_switch)->click();
+    ASSERT_FALSE(program->system().display.varlist_follow);
+    focus(find<QSpinBox>("var94"));
+    EXPECT_EQ(at<QSpinBox>(devPanel, dev::number)->value(), 94);
+    EXPECT_EQ(at<QSpinBox>(varlistPanel, varlist::number)->value(), 92);
+    EXPECT_EQ(program->system().engineer.number(), 92);
+
+    at<QCheckBox>(varlistPanel, varlist::follow_switch)->click();
+    focus(find<QSpinBox>("var92"));
+    focus(find<QSpinBox>("var94"));
+    EXPECT_EQ(at<QSpinBox>(varlistPanel, varlist::number)->value(), 94);
+}
+
+TEST_F(EngineerFollowTest, ARightClickAtLevelFiveReadsTheVariableFromTheController) {
+    start("dev", true);
+    System& s = program->system();
+    ASSERT_EQ(s.access.access_level, 5);
+    // The controller's value changed behind the program's back.
+    program->simulator()->set_value(92, 37);
+    ASSERT_NE(s.variables.find(92)->value, 37);
+    const size_t before = frames_so_far();
+    right_click(find<QSpinBox>("var92"));
+
+    EXPECT_EQ(reads_of(92, before), 1);
+    EXPECT_EQ(s.variables.find(92)->value, 37);
+    EXPECT_EQ(find<QSpinBox>("var92")->value(), 37);
+    EXPECT_EQ(label(varlistPanel, varlist::read_dec), "37");
+    EXPECT_EQ(label(varlistPanel, varlist::read_hex), "25");
+    EXPECT_EQ(at<QSpinBox>(varlistPanel, varlist::value_dec)->value(), 37);
+    EXPECT_EQ(at<QSpinBox>(devPanel, dev::number)->value(), 92);
+    EXPECT_EQ(label(devPanel, dev::read_dec), "37");
+    // Nothing was written.
+    for (const sim::FrameBytes& f : frames_since(before)) EXPECT_NE(f[0], 0x30);
+}
+
+TEST_F(EngineerFollowTest, ARightClickBelowLevelFiveReadsNothing) {
+    start("", true);
+    System& s = program->system();
+    ASSERT_LT(s.access.access_level, 5);
+    program->simulator()->set_value(92, 37);
+    const int held = s.variables.find(92)->value;
+    const size_t before = frames_so_far();
+    // The field's own menu comes up instead; it is closed again.
+    QTimer::singleShot(0, [] {
+        if (QWidget* menu = QApplication::activePopupWidget()) menu->close();
+    });
+    right_click(find<QSpinBox>("var92"));
+    EXPECT_EQ(reads_of(92, before), 0);
+    EXPECT_EQ(s.variables.find(92)->value, held);
+}
+
+}  // namespace
+}  // namespace zarn
