@@ -28,6 +28,17 @@ struct SettingsFileCheck {
     std::string status;                // "%d LINES,%d VALID,%d ERRORS"
 };
 
+// What a file chooser lists and how strict it is. Settings files are refused when a line is not
+// allowed at the access level; tuning files only when they cannot be used at all.
+struct SettingsFileKind {
+    const char* title;
+    const char* mask;
+    bool refuse_no_access;
+};
+inline constexpr SettingsFileKind kPumpSettingsFiles{"Select and View File - Pump Settings File (*.pmp)",
+                                                     "*.pmp", true};
+inline constexpr SettingsFileKind kTuningFiles{"Select and View File - Tuning Settings File", "*.*", false};
+
 // Settings files: the controller's variables as text, written to back up a
 // controller and sent back to one.
 class PumpSettings {
@@ -69,7 +80,8 @@ public:
     SettingsFileCheck read_pump_settings_file(const std::filesystem::path& path) const;
     // The file chooser; false on Cancel. A file that cannot be used is shown and refused.
     bool select_pump_settings_file(std::filesystem::path& path, const std::string& prompt,
-                                   const std::filesystem::path& folder, bool refuse_no_access = true);
+                                   const std::filesystem::path& folder,
+                                   const SettingsFileKind& kind = kPumpSettingsFiles);
 
     // --- sending and reading
     // Error count; -1 when the file cannot be opened, the link was lost or the settings asked to

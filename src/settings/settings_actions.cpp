@@ -118,14 +118,15 @@ bool PumpSettings::restore_pump_settings_tempdownload() {
 }
 
 bool PumpSettings::select_pump_settings_file(std::filesystem::path& path, const std::string& prompt,
-                                             const std::filesystem::path& folder, bool refuse_no_access) {
+                                             const std::filesystem::path& folder,
+                                             const SettingsFileKind& kind) {
     path.clear();
     for (;;) {
-        std::optional<std::filesystem::path> chosen = s_.ui.select_file(FileChoice{
-            folder, "*.pmp", "Select and View File - Pump Settings File (*.pmp) - " + prompt, false});
+        std::optional<std::filesystem::path> chosen =
+            s_.ui.select_file(FileChoice{folder, kind.mask, std::string(kind.title) + " - " + prompt, false});
         if (!chosen) return false;
         const SettingsFileCheck check = read_pump_settings_file(*chosen);
-        if (check.usable && !(refuse_no_access && check.no_access)) {
+        if (check.usable && !(kind.refuse_no_access && check.no_access)) {
             path = *chosen;
             pump_settings_filename = path;
             return true;

@@ -82,7 +82,7 @@ void TuningDefaults::save_tuning_settings_as() {
 void TuningDefaults::open_load_tuning_parameters() {
     std::filesystem::path path;
     if (!settings_.select_pump_settings_file(path, "Read settings from file into ZARN/OLVE GUI",
-                                             tuning_settings_folder, false))
+                                             tuning_settings_folder, kTuningFiles))
         return;
     settings_.load_pump_parameters(path, "Loading tuning settings from file...", false);
 }
