@@ -41,7 +41,7 @@ private:
     std::function<QString()> text_;
 };
 
-// The engineer's view of a bound control (Part 3.4): when the control gets the focus its variable
+// The engineer's view of a bound control: when the control gets the focus its variable
 // is shown on the engineer panels, and at access level 5 a right click reads the variable from the
 // controller into them instead of opening the control's own menu. Watches the control and the
 // field inside it, which takes the focus and the clicks of a number entry.

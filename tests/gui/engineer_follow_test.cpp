@@ -14,7 +14,7 @@
 namespace zarn {
 namespace {
 
-// The engineer's view of the bound controls on the pages (Part 3.4): the focus shows a control's
+// The engineer's view of the bound controls on the pages: the focus shows a control's
 // variable on the engineer panels, and at access level 5 a right click reads it from the controller.
 class EngineerFollowTest : public testing::DesktopFixture {
 protected:
