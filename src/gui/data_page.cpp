@@ -95,6 +95,11 @@ DataPage::DataPage(System& system, QtUserInterface& ui, QWidget* parent) : QWidg
         s_.channels.init_pump_data_load_file_cmdval(data_set->itemData(index).toInt());
     });
     form->addRow("Data set", data_set);
+    cam_volts_ = new QLabel(this);
+    cam_volts_->setObjectName("cam_volts");
+    cam_volts_->setToolTip("The cam position sensor's voltage");
+    form->addRow("Cam sensor (V)", cam_volts_);
+    form_ = form;
     side->addLayout(form);
     all_ = new QCheckBox("All traces on the chart", this);
     all_->setObjectName("all_traces");
@@ -110,6 +115,10 @@ void DataPage::showEvent(QShowEvent* event) {
 }
 
 void DataPage::flush() {
+    // The cam sensor's voltage comes with the extended data set only.
+    const bool extended = s_.channels.loaded_data_cmdval == 601;
+    form_->setRowVisible(cam_volts_, extended);
+    if (extended) cam_volts_->setText(QString::number(s_.live.cam_volts, 'f', 3));
     for (int column = 0; column < kColumns; ++column) {
         if (!has_pending_[column]) continue;
         has_pending_[column] = false;

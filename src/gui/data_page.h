@@ -8,6 +8,7 @@
 #include "gui/qt_user_interface.h"
 
 class QCheckBox;
+class QFormLayout;
 class QLabel;
 class QTableWidget;
 
@@ -48,6 +49,8 @@ private:
     System& s_;
     QTableWidget* table_ = nullptr;
     QCheckBox* all_ = nullptr;
+    QFormLayout* form_ = nullptr;
+    QLabel* cam_volts_ = nullptr;
     std::array<QStringList, kColumns> shown_;
     // What the live passes sent since the last flush: a pass comes a hundred
     // times a second, a person reads ten.

@@ -25,6 +25,20 @@ QWidget* with_unit(QWidget* field, QLabel* unit, QWidget* parent) {
     return row;
 }
 
+// A ZARN controller sits away from the pump and cannot measure its speed: the speed typed here
+// stands in for it in the live data, and so in the power.
+QSpinBox* zarn_speed_field(System& system, QWidget* parent) {
+    auto* field = new QSpinBox(parent);
+    field->setObjectName("zarn_speed_field");
+    field->setRange(0, 3500);
+    field->setValue(system.live.zarn_position7_override);
+    field->setKeyboardTracking(false);
+    field->setToolTip("The pump's speed on a ZARN controller, which does not measure it");
+    QObject::connect(field, &QSpinBox::valueChanged, field,
+                     [&system](int rpm) { system.live.zarn_position7_override = rpm; });
+    return field;
+}
+
 }  // namespace
 
 QuickSettingsPage::QuickSettingsPage(System& system, QtUserInterface& ui, QWidget* parent)
@@ -90,6 +104,7 @@ QuickSettingsPage::QuickSettingsPage(System& system, QtUserInterface& ui, QWidge
     pump_form->addRow("Pump type", controls_.ring(27, 2, pump));
     pump_form->addRow("Valve", controls_.ring(28, 2, pump));
     pump_form->addRow("Rotation", controls_.ring(29, 2, pump));
+    pump_form->addRow("Pump speed (rpm)", zarn_speed_field(system, pump));
 
     auto [range, range_form] = group("Pressure range", 2, 2);
     scaled_row(range, range_form, "Range", 34);
