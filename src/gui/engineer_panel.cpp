@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QSlider>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -40,7 +41,8 @@ EngineerPanel::EngineerPanel(System& system, QtUserInterface& ui, QWidget* paren
     grid->addWidget(build_controller_state(), 0, 0);
     grid->addWidget(build_command_section(), 1, 0);
     grid->addWidget(build_comtool(), 2, 0);
-    grid->addWidget(build_block_data(), 0, 1, 3, 1);
+    grid->addWidget(build_block_data(), 0, 1, 2, 1);
+    grid->addWidget(build_readback(), 2, 1);
     grid->addWidget(build_chart(), 3, 0, 1, 2);
     grid->setRowStretch(3, 1);
     grid->setColumnStretch(0, 3);
@@ -201,6 +203,56 @@ QWidget* EngineerPanel::build_block_data() {
     grid->setRowStretch(1, 3);
     grid->setRowStretch(3, 1);
     return box;
+}
+
+QWidget* EngineerPanel::build_readback() {
+    auto* box = new QGroupBox("Read back after a write");
+    auto* grid = new QGridLayout(box);
+    grid->setVerticalSpacing(2);
+    auto* delay = controls_.add(
+        dev::readback_delay,
+        seconds_entry(5.0, "Wait between writing one of these settings and reading it back"));
+    delay->setValue(s_.link.settings.readback_delay);
+    LinkSettings& settings = s_.link.settings;
+    connect(delay, &QDoubleSpinBox::valueChanged, this, [&settings](double seconds) {
+        settings.readback_delay = seconds;
+    });
+    grid->addWidget(new QLabel("Delay (s)"), 0, 0);
+    grid->addWidget(delay, 0, 1);
+    int row = 1;
+    int control = dev::kFirstReadback;
+    for (int number : readback_variables()) {
+        auto* name = new QLabel(QString::number(number));
+        readback_names_.push_back({number, name});
+        const ControlRef ref = ctrl(devPanel, control++);
+        auto* shown = controls_.add(
+            ref.control,
+            display(QString("Raw value variable %1 held when read back after its last write; "
+                            "empty until then, and when it read 0 or no whole reply came")
+                        .arg(number),
+                    true));
+        shown->setObjectName(QString("readback%1").arg(number));
+        ControlBinding binding;
+        binding.number = number;
+        binding.slot = ControlBinding::readback;
+        binding.control = ref;
+        s_.control_bindings.push_back(binding);
+        grid->addWidget(name, row, 0);
+        grid->addWidget(shown, row, 1);
+        ++row;
+    }
+    grid->setColumnStretch(1, 1);
+    return box;
+}
+
+void EngineerPanel::showEvent(QShowEvent* event) {
+    // The names come with the definition file, which is loaded after the panel is built.
+    for (const auto& [number, label] : readback_names_) {
+        const Variable* v = s_.variables.find(number);
+        label->setText(v && v->defined() ? QString("%1 %2").arg(number).arg(to_qstring(v->name))
+                                         : QString::number(number));
+    }
+    HidingPanel::showEvent(event);
 }
 
 QWidget* EngineerPanel::build_comtool() {

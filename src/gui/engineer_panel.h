@@ -1,10 +1,14 @@
 #pragma once
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "app/system.h"
 #include "gui/panel_widgets.h"
 #include "gui/qt_user_interface.h"
+
+class QLabel;
 
 namespace zarn {
 
@@ -29,18 +33,25 @@ public:
     // The live channels as on the chart page, with a background of the engineer's choice.
     StripChart* chart() const { return chart_; }
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     QWidget* build_controller_state();
     QWidget* build_command_section();
     QWidget* build_block_data();
     QWidget* build_comtool();
     QWidget* build_chart();
+    // The read-back displays of the settings whose writes are read back (readback_variables()),
+    // bound as their variables' read-back controls, and the delay before the read.
+    QWidget* build_readback();
 
     System& s_;
     EngineerCommands& engineer_;
     widgets::PanelControls controls_;
     widgets::PanelControls comtool_;
     StripChart* chart_ = nullptr;
+    std::vector<std::pair<int, QLabel*>> readback_names_;
 };
 
 }  // namespace zarn

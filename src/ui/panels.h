@@ -118,6 +118,8 @@ enum Control : int {
     change_button,
     edit_text_button,
     title,  // the panel itself: set_label changes its window title
+    readback_delay,  // seconds between a write and its read-back
+    kFirstReadback = 200,  // the read-back displays, one per entry of readback_variables()
 };
 }
 

@@ -71,6 +71,12 @@ const Items& input_source_items() {
 
 }  // namespace
 
+const std::vector<int>& readback_variables() {
+    // Displacement command and limit, pressure command and limit, load-sense margin, torque command.
+    static const std::vector<int> numbers = {41, 63, 141, 159, 181, 231};
+    return numbers;
+}
+
 void apply_control_bindings(VariableTable& vars, const std::vector<ControlBinding>& bindings) {
     for (const ControlBinding& b : bindings) {
         Variable* v = vars.find(b.number);

@@ -21,6 +21,11 @@ struct ControlBinding {
     int one_control = 0;   // a button pair: `control` is the zero-button, this the one-button
 };
 
+// The settings whose writes are read back (Part 2.2, the write with read-back): after a write of
+// one of them the controller's value is read again and shown in its read-back control on the
+// engineer panel. The commands and limits a controller may hold otherwise than they were sent.
+const std::vector<int>& readback_variables();
+
 // Puts every binding into its variable's record, in the first free slot of
 // its kind. Bindings of undefined variables or beyond the slots are dropped.
 void apply_control_bindings(VariableTable& vars, const std::vector<ControlBinding>& bindings);

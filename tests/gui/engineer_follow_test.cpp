@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QContextMenuEvent>
 #include <QLabel>
@@ -128,6 +130,44 @@ TEST_F(EngineerFollowTest, ARightClickBelowLevelFiveReadsNothing) {
     right_click(find<QSpinBox>("var92"));
     EXPECT_EQ(reads_of(92, before), 0);
     EXPECT_EQ(s.variables.find(92)->value, held);
+}
+
+// Part 2.2's write with read-back, bound where the binding table gives one: a setting written from
+// its field is read back after the engineer panel's delay and the value read shown there.
+TEST_F(EngineerFollowTest, AWrittenSettingIsReadBackAfterTheDelayAndShownOnTheEngineerPanel) {
+    start("dev", true);
+    System& s = program->system();
+    auto* delay = at<QDoubleSpinBox>(devPanel, dev::readback_delay);
+    delay->setValue(2.0);
+    ASSERT_DOUBLE_EQ(s.link.settings.readback_delay, 2.0);
+    auto* shown = program->engineer_panel()->findChild<QLabel*>("readback63");
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shown->text().isEmpty());
+    const QList<QLabel*> names = program->engineer_panel()->findChildren<QLabel*>();
+    EXPECT_TRUE(std::any_of(names.begin(), names.end(),
+                            [](QLabel* l) { return l->text() == "63 Maximum displacement limit"; }));
+
+    const size_t before = frames_so_far();
+    const double started = clock.timer();
+    type_into(find<QDoubleSpinBox>("var63"), "80");
+    const double took = clock.timer() - started;
+    // 80 % of 100..4000 counts.
+    const int raw = 3220;
+    ASSERT_EQ(s.variables.find(63)->value, raw);
+    const std::vector<sim::FrameBytes> sent = frames_since(before);
+    ASSERT_GE(sent.size(), 3u);
+    EXPECT_EQ(sent[0], (sim::FrameBytes{0x30, raw >> 8, raw & 0xFF, 0x30}));
+    EXPECT_EQ(sent[1], (sim::FrameBytes{0x31, 0x80, 63, 0x31}));
+    EXPECT_EQ(sent[2], (sim::FrameBytes{0x31, 0x00, 63, 0x31}));
+    EXPECT_GE(took, 2.0);
+    EXPECT_LT(took, 3.0);
+    EXPECT_EQ(shown->text(), "3220");
+
+    // A setting without a read-back is not read again.
+    const size_t later = frames_so_far();
+    type_into(find<QSpinBox>("var92"), "7");
+    ASSERT_EQ(s.variables.find(92)->value, 7);
+    EXPECT_EQ(reads_of(92, later), 0);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <deque>
 
 #include "support/link_fixture.h"
+#include "variables/control_binding.h"
 #include "ui/panels.h"
 
 namespace zarn::test {
@@ -321,6 +322,49 @@ TEST_F(TransactionsTest, SettingAVariableRefreshesItsControlsAndSendsItOnlyWithA
     tx.set_variable_int(40, 4);
     EXPECT_EQ(frames(), (std::vector<Bytes>{{0x30, 0x00, 0x04, 0x30}, {0x31, 0x80, 0x28, 0x31}}));
     EXPECT_EQ(refreshed, (std::vector<int>{40, 40}));
+}
+
+// A write of a setting the binding table gives a read-back (Part 2.2): after the write the read-back
+// delay, then the read frame, and the value read is shown in the read-back control.
+TEST_F(TransactionsTest, AWriteWithAReadBackControlReadsTheSettingBackAfterTheDelayAndShowsIt) {
+    const ControlRef shown{devPanel, dev::kFirstReadback};
+    apply_control_bindings(vars, {ControlBinding{.number = 141, .slot = ControlBinding::readback,
+                                                 .control = shown}});
+    ASSERT_EQ(vars.find(141)->readback_control, shown);
+    open_port();
+    link.settings.readback_delay = 0.3;
+    // The controller holds the command otherwise than it was sent.
+    answer(141, 150);
+    tx.set_variable_int_xctrl(141, 200, ControlRef{});
+    EXPECT_EQ(frames(), (std::vector<Bytes>{{0x30, 0x00, 200, 0x30}, {0x31, 0x80, 141, 0x31}, read_of(141)}));
+    // From the write frame's last byte: its own 0.01 s, then the read-back delay.
+    EXPECT_NEAR(time_of_byte(8) - time_of_byte(7), 0.01 + 0.3, 1e-9);
+    EXPECT_EQ((ui.values[{shown.panel, shown.control}]), 150);
+    // The record keeps what was written; the read-back is only shown.
+    EXPECT_EQ(vars.find(141)->value, 200);
+}
+
+TEST_F(TransactionsTest, AReadBackOfZeroOrWithoutAWholeReplyIsNotShown) {
+    const ControlRef shown{devPanel, dev::kFirstReadback};
+    apply_control_bindings(vars, {ControlBinding{.number = 141, .slot = ControlBinding::readback,
+                                                 .control = shown}});
+    open_port();
+    answer(141, 120);
+    tx.set_variable_int_xctrl(141, 120, ControlRef{});
+    ASSERT_EQ((ui.values[{shown.panel, shown.control}]), 120);
+    answer(141, 0);
+    tx.set_variable_int_xctrl(141, 0, ControlRef{});
+    EXPECT_EQ((ui.values[{shown.panel, shown.control}]), 120);
+    port->replies.erase(read_of(141));
+    tx.set_variable_int_xctrl(141, 130, ControlRef{});
+    EXPECT_EQ((ui.values[{shown.panel, shown.control}]), 120);
+}
+
+TEST_F(TransactionsTest, AWriteWithoutAReadBackControlReadsNothingBack) {
+    open_port();
+    answer(141, 150);
+    tx.set_variable_int_xctrl(141, 200, ControlRef{});
+    EXPECT_EQ(frames(), (std::vector<Bytes>{{0x30, 0x00, 200, 0x30}, {0x31, 0x80, 141, 0x31}}));
 }
 
 TEST_F(TransactionsTest, OnlyPlainVariablesWithAMainControlAreReadAgain) {
