@@ -21,7 +21,7 @@ struct ControlBinding {
     int one_control = 0;   // a button pair: `control` is the zero-button, this the one-button
 };
 
-// The settings whose writes are read back (Part 2.2, the write with read-back): after a write of
+// The settings whose writes are read back (the write with read-back): after a write of
 // one of them the controller's value is read again and shown in its read-back control on the
 // engineer panel. The commands and limits a controller may hold otherwise than they were sent.
 const std::vector<int>& readback_variables();

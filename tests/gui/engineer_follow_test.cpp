@@ -132,7 +132,7 @@ TEST_F(EngineerFollowTest, ARightClickBelowLevelFiveReadsNothing) {
     EXPECT_EQ(s.variables.find(92)->value, held);
 }
 
-// Part 2.2's write with read-back, bound where the binding table gives one: a setting written from
+// The write with read-back, bound where the binding table gives one: a setting written from
 // its field is read back after the engineer panel's delay and the value read shown there.
 TEST_F(EngineerFollowTest, AWrittenSettingIsReadBackAfterTheDelayAndShownOnTheEngineerPanel) {
     start("dev", true);

@@ -324,7 +324,7 @@ TEST_F(TransactionsTest, SettingAVariableRefreshesItsControlsAndSendsItOnlyWithA
     EXPECT_EQ(refreshed, (std::vector<int>{40, 40}));
 }
 
-// A write of a setting the binding table gives a read-back (Part 2.2): after the write the read-back
+// A write of a setting the binding table gives a read-back: after the write the read-back
 // delay, then the read frame, and the value read is shown in the read-back control.
 TEST_F(TransactionsTest, AWriteWithAReadBackControlReadsTheSettingBackAfterTheDelayAndShowsIt) {
     const ControlRef shown{devPanel, dev::kFirstReadback};
