@@ -85,7 +85,8 @@ DataPage::DataPage(System& system, QtUserInterface& ui, QWidget* parent) : QWidg
     mode->setObjectName("mode_indicator");
     ui.controls().add(ctrl(dataPanel, data::mode_indicator), mode);
     form->addRow("Pump mode", mode);
-    auto* data_set = new QComboBox(this);
+    data_set_ = new QComboBox(this);
+    auto* data_set = data_set_;
     data_set->setObjectName("data_set");
     data_set->addItem("Standard (600)", 600);
     data_set->addItem("Extended (601)", 601);
@@ -115,6 +116,7 @@ void DataPage::showEvent(QShowEvent* event) {
 }
 
 void DataPage::flush() {
+    show_loaded_definition();
     // The cam sensor's voltage comes with the extended data set only.
     const bool extended = s_.channels.loaded_data_cmdval == 601;
     form_->setRowVisible(cam_volts_, extended);
@@ -124,6 +126,18 @@ void DataPage::flush() {
         has_pending_[column] = false;
         show_column(static_cast<Column>(column), pending_[column]);
     }
+}
+
+// The switch names the definition in force, also one loaded by other means (the controller's
+// kind or control mode, the engineer panel); such a definition gets an item of its own.
+void DataPage::show_loaded_definition() {
+    const int loaded = s_.channels.loaded_data_cmdval;
+    int index = data_set_->findData(loaded);
+    if (index < 0) {
+        data_set_->addItem(QStringLiteral("Definition %1").arg(loaded), loaded);
+        index = data_set_->count() - 1;
+    }
+    data_set_->setCurrentIndex(index);
 }
 
 void DataPage::show_column(Column column, const QString& text) {

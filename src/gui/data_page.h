@@ -8,6 +8,7 @@
 #include "gui/qt_user_interface.h"
 
 class QCheckBox;
+class QComboBox;
 class QFormLayout;
 class QLabel;
 class QTableWidget;
@@ -43,6 +44,7 @@ private:
     // The core sends each column as one text, a line per channel.
     void show_column(Column column, const QString& text);
     void sync_switches();
+    void show_loaded_definition();
     void switch_changed(int row, bool on);
     void all_traces(bool on);
 
@@ -50,6 +52,7 @@ private:
     QTableWidget* table_ = nullptr;
     QCheckBox* all_ = nullptr;
     QFormLayout* form_ = nullptr;
+    QComboBox* data_set_ = nullptr;
     QLabel* cam_volts_ = nullptr;
     std::array<QStringList, kColumns> shown_;
     // What the live passes sent since the last flush: a pass comes a hundred
