@@ -19,8 +19,10 @@ protected:
 };
 
 TEST_F(DataSetSwitchTest, TheSwitchFollowsEveryDefinitionLoaded) {
-    DesktopProgram& p = start("601", true);
+    DesktopProgram& p = make("601", true);
+    ASSERT_EQ(p.start(), 1);
     MainWindow* w = p.window();
+    ASSERT_NE(w, nullptr);
     w->show_panel(w->page_index(w->data_page()));
     EXPECT_EQ(switch_text(), "Extended (601)");
 
