@@ -281,6 +281,28 @@ void EngineerCommands::devchgdata_click() {
     s_.display.update_all_variable_controls();
 }
 
+void EngineerCommands::refresh_dev_displays() {
+    const Variable* v = s_.vars.find(dev_number_);
+    if (dev_number_ < 1 || !v || !v->defined()) return;
+    // Reloading the definitions chose variable 2 in the list; the selection is the panel's own.
+    dev_select_by_hand(dev_number_);
+    s_.display.update_devvarlist_controls(dev_number_);
+    show_dev_value(v->value);
+}
+
+void EngineerCommands::set_zarn_model_ring() {
+    constexpr int kModel = 33;
+    const int model = s_.vars.find(kModel)->value;
+    int shown = model == 1 ? 1 : 0;
+    if (s_.display.ZARN_CAN_ctrl) ++shown;
+    if (model == 8) shown = 8;
+    s_.ui.set_value(at_dev(dev::model_ring), shown);
+}
+
+std::vector<std::pair<int, std::string>> EngineerCommands::model_ring_items() {
+    return {{0, "OLVE"}, {1, "ZARN"}, {2, "ZARN, command over CAN"}, {8, "KX07"}};
+}
+
 // --- communication tool panel and diagnostics
 
 void EngineerCommands::datasw_click(int on) {

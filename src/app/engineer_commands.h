@@ -1,6 +1,8 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "link/connection.h"
 #include "link/serial_link.h"
@@ -65,6 +67,15 @@ public:
     // For the adjustment code: a control got focus, its variable is shown on
     // both panels (the command panel only while its follow switch is on).
     void show_variable(int number);
+
+    // After the settings were read on connecting: the engineer panel's value entries (decimal and
+    // hexadecimal) and both scaled values show its selected variable from the record again.
+    void refresh_dev_displays();
+    // The controller model ring from variable 33: 1 for a ZARN controller, 0 for an OLVE, one more
+    // when the flow command comes over the CAN bus, and 8 for the KX07 variant.
+    void set_zarn_model_ring();
+    // The model ring's items, by the value set_zarn_model_ring gives.
+    static std::vector<std::pair<int, std::string>> model_ring_items();
 
     // --- the engineer panel's command section
     void devcmdval_click(int number);

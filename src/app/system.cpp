@@ -105,6 +105,13 @@ void System::wire() {
         }
     };
     connection.hooks.reset_system_status = [this] { status.reset_system_status(); };
+    connection.hooks.after_init_variables = [this] {
+        display.init_variable_scaled_controls();
+        adjust.update_text_list();
+    };
+    connection.hooks.show_engineer_displays = [this] { engineer.refresh_dev_displays(); };
+    connection.hooks.set_zarn_model_ring = [this] { engineer.set_zarn_model_ring(); };
+    display.refresh_hooks[33].push_back([this](int) { engineer.set_zarn_model_ring(); });
     connection.hooks.stop_data_logging = [this] { log.stop_datalog(); };
     wire_adjustment();
 }

@@ -99,8 +99,17 @@ QWidget* EngineerPanel::build_controller_state() {
     grid->addWidget(controls_.add(dev::power_text, display("Computed hydraulic power")), 3, 1);
     grid->addWidget(new QLabel("Torque max"), 3, 2);
     grid->addWidget(controls_.add(dev::torque_max, display("Largest torque for the pump size, Nm")), 3, 3);
-    grid->addWidget(new QLabel("Status"), 4, 0);
-    grid->addWidget(controls_.add(dev::status_text, display("Active status codes")), 4, 1, 1, 3);
+    auto* model = controls_.add(dev::model_ring, new QComboBox);
+    for (const auto& [value, text] : EngineerCommands::model_ring_items())
+        model->addItem(to_qstring(text), value);
+    model->setToolTip("Controller model, from variable 33 and the CAN flow command of the model code");
+    // Shown, not chosen: the controller's variable 33 says what it is.
+    model->setAttribute(Qt::WA_TransparentForMouseEvents);
+    model->setFocusPolicy(Qt::NoFocus);
+    grid->addWidget(new QLabel("Model"), 4, 0);
+    grid->addWidget(model, 4, 1);
+    grid->addWidget(new QLabel("Status"), 5, 0);
+    grid->addWidget(controls_.add(dev::status_text, display("Active status codes")), 5, 1, 1, 3);
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(3, 1);
     return box;
@@ -209,14 +218,13 @@ QWidget* EngineerPanel::build_readback() {
     auto* box = new QGroupBox("Read back after a write");
     auto* grid = new QGridLayout(box);
     grid->setVerticalSpacing(2);
-    auto* delay = controls_.add(
-        dev::readback_delay,
-        seconds_entry(5.0, "Wait between writing one of these settings and reading it back"));
+    auto* delay =
+        controls_.add(dev::readback_delay,
+                      seconds_entry(5.0, "Wait between writing one of these settings and reading it back"));
     delay->setValue(s_.link.settings.readback_delay);
     LinkSettings& settings = s_.link.settings;
-    connect(delay, &QDoubleSpinBox::valueChanged, this, [&settings](double seconds) {
-        settings.readback_delay = seconds;
-    });
+    connect(delay, &QDoubleSpinBox::valueChanged, this,
+            [&settings](double seconds) { settings.readback_delay = seconds; });
     grid->addWidget(new QLabel("Delay (s)"), 0, 0);
     grid->addWidget(delay, 0, 1);
     int row = 1;
@@ -226,11 +234,10 @@ QWidget* EngineerPanel::build_readback() {
         readback_names_.push_back({number, name});
         const ControlRef ref = ctrl(devPanel, control++);
         auto* shown = controls_.add(
-            ref.control,
-            display(QString("Raw value variable %1 held when read back after its last write; "
-                            "empty until then, and when it read 0 or no whole reply came")
-                        .arg(number),
-                    true));
+            ref.control, display(QString("Raw value variable %1 held when read back after its last write; "
+                                         "empty until then, and when it read 0 or no whole reply came")
+                                     .arg(number),
+                                 true));
         shown->setObjectName(QString("readback%1").arg(number));
         ControlBinding binding;
         binding.number = number;

@@ -189,6 +189,7 @@ void Connection::connect_read_variables() {
         }
     }
     s_.ui.set_value(ctrl(comtoolPanel, comtool::strip_data), update_strip_data);
+    if (hooks.show_engineer_displays) hooks.show_engineer_displays();
 
     if (s_.link.comport > 0) choose_data_definition(true);
     s_.display.update_all_variable_controls();

@@ -74,7 +74,11 @@ public:
         // Control mode 4, 5 or 10: torque scales from the pump size and the quick-view controls.
         std::function<void()> torque_mode_setup;
         std::function<void()> controller_kind_changed;
+        // The definitions were loaded again: the steps the variable table cannot take itself (the
+        // scaled entries' ranges and decimals, the text list).
         std::function<void()> after_init_variables;
+        // The engineer panel's displays of its selected variable, from the records just read.
+        std::function<void()> show_engineer_displays;
         std::function<void()> set_zarn_model_ring;
         std::function<void()> clear_strip_chart;
         std::function<void()> show_production_panel;

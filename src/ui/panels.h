@@ -117,8 +117,9 @@ enum Control : int {
     read_button,
     change_button,
     edit_text_button,
-    title,  // the panel itself: set_label changes its window title
-    readback_delay,  // seconds between a write and its read-back
+    title,                 // the panel itself: set_label changes its window title
+    readback_delay,        // seconds between a write and its read-back
+    model_ring,            // the controller model: OLVE, ZARN, ZARN with the command over CAN, KX07
     kFirstReadback = 200,  // the read-back displays, one per entry of readback_variables()
 };
 }

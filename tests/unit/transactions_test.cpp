@@ -4,8 +4,8 @@
 #include <deque>
 
 #include "support/link_fixture.h"
-#include "variables/control_binding.h"
 #include "ui/panels.h"
+#include "variables/control_binding.h"
 
 namespace zarn::test {
 namespace {
@@ -328,8 +328,8 @@ TEST_F(TransactionsTest, SettingAVariableRefreshesItsControlsAndSendsItOnlyWithA
 // delay, then the read frame, and the value read is shown in the read-back control.
 TEST_F(TransactionsTest, AWriteWithAReadBackControlReadsTheSettingBackAfterTheDelayAndShowsIt) {
     const ControlRef shown{devPanel, dev::kFirstReadback};
-    apply_control_bindings(vars, {ControlBinding{.number = 141, .slot = ControlBinding::readback,
-                                                 .control = shown}});
+    apply_control_bindings(
+        vars, {ControlBinding{.number = 141, .slot = ControlBinding::readback, .control = shown}});
     ASSERT_EQ(vars.find(141)->readback_control, shown);
     open_port();
     link.settings.readback_delay = 0.3;
@@ -346,8 +346,8 @@ TEST_F(TransactionsTest, AWriteWithAReadBackControlReadsTheSettingBackAfterTheDe
 
 TEST_F(TransactionsTest, AReadBackOfZeroOrWithoutAWholeReplyIsNotShown) {
     const ControlRef shown{devPanel, dev::kFirstReadback};
-    apply_control_bindings(vars, {ControlBinding{.number = 141, .slot = ControlBinding::readback,
-                                                 .control = shown}});
+    apply_control_bindings(
+        vars, {ControlBinding{.number = 141, .slot = ControlBinding::readback, .control = shown}});
     open_port();
     answer(141, 120);
     tx.set_variable_int_xctrl(141, 120, ControlRef{});
