@@ -3,6 +3,7 @@
 #include "link/frames.h"
 #include "runtime/text_format.h"
 #include "ui/panels.h"
+#include "variables/scaling.h"
 
 namespace zarn {
 
@@ -76,11 +77,79 @@ void EngineerCommands::datastring_chg(const std::string& text) {
 void EngineerCommands::show_summary(int number) {
     if (!s_.display.varlist_follow) return;
     select_number(number);
+    // The scaled values of the value the record holds now, also when it was only just read.
+    if (const Variable* v = s_.vars.find(number); v && v->scale_type != 0)
+        set_variable_scale_altvar(s_.vars, number);
     s_.display.update_varlist_controls(number);
+    if (s_.vars.find(number)) summary_number_ = number;
     const Variable* v = s_.vars.find(number);
     if (!v) return;
     if (shows_raw_value(*v)) value_ = v->value;
     if (v->kind == kind_text) datastring_chg(v->text);
+}
+
+void EngineerCommands::show_scale(const Variable& v) {
+    UserInterface& ui = s_.ui;
+    ui.set_value(at(varlist::count_min), v.count_min);
+    ui.set_value(at(varlist::count_max), v.count_max);
+    ui.set_value(at(varlist::eng_min0), v.eng_min[0]);
+    ui.set_value(at(varlist::eng_max0), v.eng_max[0]);
+    ui.set_value(at(varlist::eng_min1), v.eng_min[1]);
+    ui.set_value(at(varlist::eng_max1), v.eng_max[1]);
+    ui.set_value(at(varlist::slope0), v.slope[0]);
+    ui.set_value(at(varlist::slope1), v.slope[1]);
+    ui.set_value(at(varlist::scaled0), v.scaled_value[0]);
+    ui.set_value(at(varlist::scaled1), v.scaled_value[1]);
+}
+
+void EngineerCommands::scale_field_change(int control, int value) {
+    Variable* v = s_.vars.find(summary_number_);
+    if (!v || !v->defined()) return;
+    if (v->kind != kind_scaled || v->scale_type != 1) {
+        show_scale(*v);
+        return;
+    }
+    int* field = nullptr;
+    switch (control) {
+        case varlist::count_min:
+            field = &v->count_min;
+            break;
+        case varlist::count_max:
+            field = &v->count_max;
+            break;
+        case varlist::eng_min0:
+            field = &v->eng_min[0];
+            break;
+        case varlist::eng_max0:
+            field = &v->eng_max[0];
+            break;
+        case varlist::eng_min1:
+            field = &v->eng_min[1];
+            break;
+        case varlist::eng_max1:
+            field = &v->eng_max[1];
+            break;
+        default:
+            return;
+    }
+    if (*field == value) return;
+    const int was = *field;
+    *field = value;
+    if (v->count_min == v->count_max) {
+        *field = was;
+        s_.ui.set_text(at(varlist::status_text),
+                       strformat("Variable %d: counts %d and %d hold no scale", v->number, value, value));
+        show_scale(*v);
+        return;
+    }
+    s_.vars.calc_scale(v->number);
+    s_.display.set_variable_scaled_controls_altvar(v->number);
+    s_.display.update_variable_controls(v->number);
+    show_scale(*v);
+    s_.ui.set_text(at(varlist::status_text),
+                   strformat("Variable %d: scale %d..%d counts = %d..%d %s, %d..%d %s (this run)", v->number,
+                             v->count_min, v->count_max, v->eng_min[0], v->eng_max[0],
+                             v->unit_name[0].c_str(), v->eng_min[1], v->eng_max[1], v->unit_name[1].c_str()));
 }
 
 int EngineerCommands::read_into_record(int number, bool& complete) {

@@ -45,6 +45,15 @@ public:
     void datastring_chg(const std::string& text);
     void set_auto_read(bool on) { auto_read_ = on; }
 
+    // One of the variable summary's scale fields (count_min, count_max, eng_min0, eng_max0, eng_min1,
+    // eng_max1) was changed. The summary's variable takes it when it is scaled linearly (kind 5,
+    // scale type 1): its scale in the table changes for this run (the definition file stays as
+    // it is), the slopes follow and every control shows the value on the new scale. Equal counts
+    // hold no scale and are refused; the fields then show the scale in force again.
+    void scale_field_change(int control, int value);
+    // The variable the summary shows; 0 none.
+    int summary_number() const { return summary_number_; }
+
     // --- its buttons
     void readcmd_click() { read_varlist_cmdval(); }
     void read_varlist_cmdval();
@@ -119,6 +128,8 @@ private:
     bool read_into_panel(int number, bool report_silence);
     // Takes over what update_varlist_controls showed in the entries.
     void show_summary(int number);
+    // The scale fields, slopes and scaled values of the summary from the record.
+    void show_scale(const Variable& v);
     void set_dev_sending(bool allowed);
     void dev_select_by_hand(int number);
     void show_dev_value(int value);
@@ -126,6 +137,7 @@ private:
 
     Services s_;
     int number_ = 0;
+    int summary_number_ = 0;
     int value_ = 0;
     std::string text_;
     bool auto_read_ = false;

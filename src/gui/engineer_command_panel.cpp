@@ -22,6 +22,8 @@ using namespace widgets;
 namespace {
 constexpr int kPanelWidth = 1260;
 constexpr int kMaxVariable = EngineerCommands::kAddressLimit - 1;
+// Counts and engineering ends of a scale: beyond any the definitions hold.
+constexpr int kScaleFieldLimit = 999999;
 }  // namespace
 
 EngineerCommandPanel::EngineerCommandPanel(System& system, QtUserInterface& ui, QWidget* parent)
@@ -308,11 +310,33 @@ QWidget* EngineerCommandPanel::build_scaling() {
         {"Slope", varlist::slope0, varlist::slope1},
         {"Counts min/max", varlist::count_min, varlist::count_max},
     };
+    // The ends of a linear scale may be changed for the run; the core dims them for other variables.
+    auto scale_field = [this](int control, const char* label) -> QWidget* {
+        auto* field = controls_.add(
+            control, number_entry(-kScaleFieldLimit, kScaleFieldLimit,
+                                  QString("%1 of a linear scale; Enter changes it for this run (the "
+                                          "definition file stays as it is)")
+                                      .arg(label)));
+        field->setObjectName(QString("scale_field%1").arg(control));
+        field->setEnabled(false);
+        connect(field, &QSpinBox::editingFinished, this,
+                [this, control, field] { engineer_.scale_field_change(control, field->value()); });
+        return field;
+    };
+    auto is_scale_field = [](int control) {
+        return control == varlist::count_min || control == varlist::count_max ||
+               control == varlist::eng_min0 || control == varlist::eng_max0 || control == varlist::eng_min1 ||
+               control == varlist::eng_max1;
+    };
     int row = 2;
     for (const Pair& p : pairs) {
         grid->addWidget(new QLabel(p.label), row, 0);
-        grid->addWidget(controls_.add(p.metric, display(p.label, true)), row, 1);
-        grid->addWidget(controls_.add(p.imperial, display(p.label, true)), row, 2);
+        for (int column : {1, 2}) {
+            const int control = column == 1 ? p.metric : p.imperial;
+            grid->addWidget(is_scale_field(control) ? scale_field(control, p.label)
+                                                    : controls_.add(control, display(p.label, true)),
+                            row, column);
+        }
         ++row;
     }
     grid->addWidget(new QLabel("Signed value"), row, 0);

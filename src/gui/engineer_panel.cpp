@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QShowEvent>
 #include <QSlider>
 #include <QSpinBox>
@@ -37,7 +38,17 @@ EngineerPanel::EngineerPanel(System& system, QtUserInterface& ui, QWidget* paren
     setWindowTitle(QString("ZARN/OLVE GUI-Engineer panel %1").arg(versiontext));
     controls_.add(dev::title, static_cast<QWidget*>(this));
 
-    auto* grid = new QGridLayout(this);
+    // The panel holds more than the smallest screen shows at once: its contents scroll.
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* scroller = new QScrollArea;
+    scroller->setObjectName("engineer_panel_scroller");
+    scroller->setWidgetResizable(true);
+    scroller->setFrameShape(QFrame::NoFrame);
+    auto* inner = new QWidget;
+    scroller->setWidget(inner);
+    outer->addWidget(scroller);
+    auto* grid = new QGridLayout(inner);
     grid->setContentsMargins(6, 6, 6, 6);
     grid->addWidget(build_controller_state(), 0, 0);
     grid->addWidget(build_command_section(), 1, 0);

@@ -102,13 +102,18 @@ int SerialLink::comwritebuf(const IntBuffer& buffer) {
     SerialPort* p = port(comport);
     int length = 0;
     while (length < kIntBufferSize && buffer[length] >= 0) ++length;
+    // The trace shows the bytes that went out: a frame stopped at a question or by a port that
+    // went away shows only those before the stop.
     std::string sent_dec, sent_hex;
-    if (!reading_atod_data) {
-        for (int i = 0; i < length; ++i) {
-            sent_dec += std::to_string(buffer[i]) + (i + 1 < length ? "," : "");
-            sent_hex += dectohex2(buffer[i]) + (i + 1 < length ? "," : "");
+    auto trace_sent = [&](int value) {
+        if (reading_atod_data) return;
+        if (!sent_dec.empty()) {
+            sent_dec += ",";
+            sent_hex += ",";
         }
-    }
+        sent_dec += std::to_string(value);
+        sent_hex += dectohex2(value);
+    };
     // With no pause, question or queue wait between the bytes they can go in
     // one hand-over; on the wire that is the same.
     const bool one_go =
@@ -116,14 +121,23 @@ int SerialLink::comwritebuf(const IntBuffer& buffer) {
     if (one_go) {
         std::uint8_t bytes[kIntBufferSize];
         for (int i = 0; i < length; ++i) bytes[i] = static_cast<std::uint8_t>(buffer[i]);
-        if (p && length > 0) p->write(bytes, length);
+        const int written = p && length > 0 ? p->write(bytes, length) : 0;
+        if (p && written >= 0)
+            for (int i = 0; i < length; ++i) trace_sent(buffer[i]);
     } else {
         for (int i = 0; i < length; ++i) {
             const int value = buffer[i];
             if (settings.confirm_each_byte &&
                 !ui_.yes_no("", strformat("byte #%d = %d\nClick YES to send, NO to stop send", i + 1, value)))
                 break;
-            if (p && p->write_byte(static_cast<std::uint8_t>(value)) == kSerialGone) break;
+            const int written = p ? p->write_byte(static_cast<std::uint8_t>(value)) : -1;
+            if (written == kSerialGone) break;
+            if (written >= 0) trace_sent(value);
+            // The bytes gone so far are in view while the next one is asked for.
+            if (!reading_atod_data && settings.confirm_each_byte) {
+                ui_.set_text(kTxDec, sent_dec);
+                ui_.set_text(kTxHex, sent_hex);
+            }
             clock_.delay(settings.byte_delay);
             if (settings.wait_output_empty && p) {
                 int polls = 0;

@@ -71,7 +71,8 @@ TEST_F(EngineerFollowTest, AFieldThatGetsTheFocusShowsItsVariableOnBothEngineerP
     focus(find<QDoubleSpinBox>("var63"));
     EXPECT_EQ(at<QSpinBox>(varlistPanel, varlist::number)->value(), 63);
     EXPECT_EQ(label(varlistPanel, varlist::unit_name0), "%");
-    EXPECT_EQ(label(varlistPanel, varlist::count_max), "4000");
+    EXPECT_EQ(at<QSpinBox>(varlistPanel, varlist::count_max)->value(), 4000);
+    EXPECT_TRUE(at<QSpinBox>(varlistPanel, varlist::count_max)->isEnabled());
     EXPECT_EQ(at<QSpinBox>(devPanel, dev::number)->value(), 63);
     // Showing is not reading.
     EXPECT_EQ(reads_of(92, before) + reads_of(63, before), 0);

@@ -158,6 +158,72 @@ TEST_F(EngineerPanelsTest, TheLinkSettingsAreTheLinksOwn) {
     EXPECT_EQ(system.link.settings.read_step, 2);
 }
 
+TEST_F(EngineerPanelsTest, AfterANoToConfirmEachByteTheTraceShowsOnlyTheBytesSent) {
+    type_and_enter(widget<QSpinBox>(varlistPanel, varlist::number), "52");
+    type_and_enter(widget<QSpinBox>(varlistPanel, varlist::value_dec), "258");
+    widget<QCheckBox>(varlistPanel, varlist::confirm_switch)->click();
+    const long bytes_before = controller.counters().bytes_received;
+    QString asked_first, asked_second;
+    when_modal([&](QWidget* first) {
+        asked_first = first->findChild<QLabel*>("message")->text();
+        button_named(first, "Yes")->click();
+        when_modal([&](QWidget* second) {
+            asked_second = second->findChild<QLabel*>("message")->text();
+            button_named(second, "No")->click();
+        });
+    });
+    push(varlistPanel, varlist::send_value_button)->click();
+    EXPECT_EQ(asked_first, "byte #1 = 48\nClick YES to send, NO to stop send");
+    EXPECT_EQ(asked_second, "byte #2 = 1\nClick YES to send, NO to stop send");
+    EXPECT_EQ(controller.counters().bytes_received - bytes_before, 1);
+    EXPECT_EQ(trace(varlist::trace_tx_dec), "48");
+    EXPECT_EQ(trace(varlist::trace_tx_hex), "30");
+}
+
+TEST_F(EngineerPanelsTest, TheScaleFieldsChangeALinearScaleForTheRunAndAreDimmedForOtherVariables) {
+    auto* count_max = widget<QSpinBox>(varlistPanel, varlist::count_max);
+    auto* count_min = widget<QSpinBox>(varlistPanel, varlist::count_min);
+    auto* eng_max0 = widget<QSpinBox>(varlistPanel, varlist::eng_max0);
+    EXPECT_FALSE(count_max->isEnabled());
+    // A plain variable: nothing to scale.
+    type_and_enter(widget<QSpinBox>(varlistPanel, varlist::number), "52");
+    push(varlistPanel, varlist::read_button)->click();
+    EXPECT_FALSE(count_max->isEnabled());
+    // A pressure kept in bar (scale type 2): no linear scale either.
+    type_and_enter(widget<QSpinBox>(varlistPanel, varlist::number), "34");
+    push(varlistPanel, varlist::read_button)->click();
+    EXPECT_FALSE(count_max->isEnabled());
+
+    controller.set_value(63, 2050);
+    type_and_enter(widget<QSpinBox>(varlistPanel, varlist::number), "63");
+    push(varlistPanel, varlist::read_button)->click();
+    ASSERT_TRUE(count_max->isEnabled());
+    EXPECT_EQ(count_max->value(), 4000);
+    EXPECT_EQ(label(varlistPanel, varlist::scaled0), "50");
+
+    // 0..100 % over 100..3000 counts: 2050 counts are 67.24 %.
+    type_and_enter(count_max, "3000");
+    const Variable& v = *system.variables.find(63);
+    EXPECT_EQ(v.count_max, 3000);
+    EXPECT_NEAR(v.slope[0], 100.0 / 2900.0, 1e-12);
+    EXPECT_NEAR(v.scaled_value[0], (2050 - 100) * 100.0 / 2900.0, 1e-9);
+    EXPECT_EQ(label(varlistPanel, varlist::scaled0).left(5), "67.24");
+    EXPECT_EQ(label(varlistPanel, varlist::slope0).left(7), "0.03448");
+    // 0..200 % on the metric side only.
+    type_and_enter(eng_max0, "200");
+    EXPECT_EQ(v.eng_max[0], 200);
+    EXPECT_EQ(v.eng_max[1], 100);
+    EXPECT_NEAR(v.scaled_value[0], (2050 - 100) * 200.0 / 2900.0, 1e-9);
+
+    // Equal counts hold no scale: refused, the fields show the scale in force.
+    type_and_enter(count_min, "3000");
+    EXPECT_EQ(v.count_min, 100);
+    EXPECT_EQ(count_min->value(), 100);
+    EXPECT_EQ(label(varlistPanel, varlist::status_text), "Variable 63: counts 3000 and 3000 hold no scale");
+    // Nothing is sent: the scale is the program's own.
+    EXPECT_EQ(system.variables.find(63)->value, 2050);
+}
+
 TEST_F(EngineerPanelsTest, TheSizeButtonsShowTheWholePanelOrOnlyTheCommandRow) {
     push(varlistPanel, varlist::small_button)->click();
     EXPECT_EQ(command_panel.height(), EngineerCommandPanel::kSmallHeight);

@@ -44,6 +44,36 @@ TEST_F(SerialLinkTest, RefusingToConfirmAByteStopsTheFrame) {
     link.comwritebuf(read_frame(84));
     EXPECT_EQ(port->written_bytes(), (Bytes{0x31}));
     EXPECT_TRUE(ui.logged("byte #2 = 0\nClick YES to send, NO to stop send"));
+    // The trace shows the byte that went out, not the ones refused.
+    EXPECT_EQ(ui.text_of(ctrl(varlistPanel, varlist::trace_tx_dec)), "49");
+    EXPECT_EQ(ui.text_of(ctrl(varlistPanel, varlist::trace_tx_hex)), "31");
+}
+
+TEST_F(SerialLinkTest, AFrameRefusedAtItsFirstByteLeavesTheTraceEmpty) {
+    open_port();
+    link.comwritebuf(read_frame(84));
+    ASSERT_EQ(ui.text_of(ctrl(varlistPanel, varlist::trace_tx_dec)), "49,0,84,49");
+    link.settings.confirm_each_byte = true;
+    ui.answers = {0};
+    link.comwritebuf(read_frame(85));
+    EXPECT_EQ(port->written_bytes(), (Bytes{0x31, 0x00, 0x54, 0x31}));
+    EXPECT_EQ(ui.text_of(ctrl(varlistPanel, varlist::trace_tx_dec)), "");
+    EXPECT_EQ(ui.text_of(ctrl(varlistPanel, varlist::trace_tx_hex)), "");
+}
+
+TEST_F(SerialLinkTest, AFrameToAPortThatWentAwayIsNotTraced) {
+    open_port();
+    link.settings.byte_delay = 0.001;
+    link.comwritebuf(read_frame(84));
+    ASSERT_EQ(ui.text_of(ctrl(varlistPanel, varlist::trace_tx_dec)), "49,0,84,49");
+    port->hang_up = true;
+    link.comwritebuf(read_frame(85));
+    EXPECT_EQ(ui.text_of(ctrl(varlistPanel, varlist::trace_tx_dec)), "");
+}
+
+TEST_F(SerialLinkTest, WithoutAPortNothingIsTraced) {
+    link.comwritebuf(read_frame(84));
+    EXPECT_EQ(ui.text_of(ctrl(varlistPanel, varlist::trace_tx_dec)), "");
 }
 
 TEST_F(SerialLinkTest, ACountedReadReturnsWhatCameWithinOneTimeOut) {
