@@ -66,8 +66,13 @@ void RunLoop::mainpanel_close() {
     end_program();
 }
 
-void RunLoop::exit_click() {
+void RunLoop::exit_click(ControlRef pressed) {
     if (s_.log.log_status == 1) return;
+    if (pressed == ctrl(toolPanel, tool::quick_exit_button) && s_.flags.devmode == 1) {
+        s_.exit_code = 0;
+        s_.flags.program_running = 0;
+        return;
+    }
     end_program();
 }
 

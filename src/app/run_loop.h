@@ -26,7 +26,9 @@ public:
     // The main window's close box and the exit button.
     void end_program();
     void mainpanel_close();
-    void exit_click();
+    // The exit buttons: the main window's, or the tool panel's engineer quick exit, which in
+    // developer mode ends the program at once. Ignored while the data log runs.
+    void exit_click(ControlRef pressed = {});
 
     // Conditions that hold off the close box; each optional.
     std::function<bool()> close_blocked;

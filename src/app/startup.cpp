@@ -329,6 +329,9 @@ void StartUp::after_connection() {
         connection.get_data_on = 1;
     }
     s_.ui.set_value(ctrl(comtoolPanel, comtool::live_data_switch), connection.get_data_on);
+    // The data log may start once a controller is there.
+    s_.log.update_log_controls_dimmed(s_.link.comport > 0);
+    s_.log.set_log_buttons_visible();
     s_.live.data_counts = 0;
 }
 

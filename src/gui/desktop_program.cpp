@@ -146,6 +146,7 @@ void DesktopProgram::wire_engineer_panels() {
     engineer_panel_->on_command_slider = [this](double percent) { system_.adjust.qcmd_change(percent); };
     window_->status_page()->on_show_data_errors = [this] { diagnostics_panel_->show(); };
     tool_panel_->on_change_start_mode = [this] { startup_.select_start_mode(); };
+    tool_panel_->on_quick_exit = [this] { loop_.exit_click(ctrl(toolPanel, tool::quick_exit_button)); };
     window_->on_logo_click = [this](Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
         logo_click(button, modifiers);
     };

@@ -75,6 +75,15 @@ QWidget* ToolPanel::build_identity() {
     });
     mode_row->addWidget(change_mode);
     form->addRow("Start-up mode", mode_row);
+    auto* quick_exit = controls_.add(
+        tool::quick_exit_button, button("Quick exit",
+                                        "Developer mode: end the program at once, without questions; "
+                                        "otherwise as the main window's Exit. Not while the data log runs"));
+    quick_exit->setObjectName("quick_exit_button");
+    connect(quick_exit, &QPushButton::clicked, this, [this] {
+        if (on_quick_exit) on_quick_exit();
+    });
+    form->addRow(quick_exit);
     return box;
 }
 

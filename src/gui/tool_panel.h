@@ -14,6 +14,8 @@ public:
 
     // The start-mode button: the mode chosen applies at the next start.
     std::function<void()> on_change_start_mode;
+    // The engineer's quick exit button; the owner of the run loop wires it.
+    std::function<void()> on_quick_exit;
 
 private:
     QWidget* build_identity();

@@ -159,6 +159,7 @@ enum Control : int {
     override_channel,
     inspector_channel,
     inspector_text,
+    quick_exit_button,  // the engineer's quick exit: in developer mode the program ends at once
 };
 }
 

@@ -160,5 +160,26 @@ TEST_F(StartUpTest, AStoredProductionModeAppliesAtStartWithLevelFour) {
     EXPECT_EQ(system.access.access_level, 4);
 }
 
+// Once the first connection is made the data log may be started; offline it may not.
+TEST_F(StartUpTest, TheDataLogControlsFollowTheFirstConnection) {
+    const std::pair<int, int> start_button{logPanel, logpanel::start_button};
+    StartUp connected = make("");
+    ASSERT_EQ(connected.run(), 1);
+    ASSERT_EQ(system.link.comport, 1);
+    ASSERT_EQ(ui.dimmed.count(start_button), 1u);
+    EXPECT_FALSE(ui.dimmed[start_button]);
+    EXPECT_FALSE((ui.dimmed[{logPanel, logpanel::interval_ring}]));
+    EXPECT_TRUE(ui.visible[start_button]);
+    EXPECT_FALSE((ui.visible[{logPanel, logpanel::stop_button}]));
+}
+
+TEST_F(StartUpTest, OfflineTheDataLogCannotBeStarted) {
+    const std::pair<int, int> start_button{logPanel, logpanel::start_button};
+    StartUp offline = make("-c");
+    ASSERT_EQ(offline.run(), 1);
+    ASSERT_EQ(ui.dimmed.count(start_button), 1u);
+    EXPECT_TRUE(ui.dimmed[start_button]);
+}
+
 }  // namespace
 }  // namespace zarn
