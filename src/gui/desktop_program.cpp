@@ -5,6 +5,7 @@
 #include <QLocale>
 #include <QProcess>
 #include <QScreen>
+#include <QStringList>
 
 #include "app/version.h"
 #include "gui/chart_page.h"
@@ -170,6 +171,13 @@ void DesktopProgram::logo_click(Qt::MouseButton button, Qt::KeyboardModifiers mo
         return;
     }
     if (button != Qt::RightButton) return;
+    QStringList held;
+    if (modifiers & Qt::ShiftModifier) held << "Shift";
+    if (modifiers & Qt::ControlModifier) held << "Ctrl";
+    if (modifiers & Qt::AltModifier) held << "Alt";
+    if (modifiers & Qt::MetaModifier) held << "Meta";
+    ui_.set_text(ctrl(toolPanel, tool::modifier_keys),
+                 held.isEmpty() ? "None" : from_qstring(held.join('+')));
     const bool developer = system_.access.access_level == 5 && system_.flags.devmode == 1;
     if (developer && (modifiers & Qt::ControlModifier)) tool_panel_->show();
     if (developer && (modifiers & Qt::ShiftModifier)) command_panel_->show();

@@ -84,6 +84,12 @@ QWidget* ToolPanel::build_identity() {
         if (on_quick_exit) on_quick_exit();
     });
     form->addRow(quick_exit);
+    auto* keys =
+        controls_.add(tool::modifier_keys,
+                      display("Modifier keys held at the last right click on the logo: with Shift it "
+                              "opens the engineer command panel, with Ctrl this panel (developer mode)"));
+    keys->setObjectName("modifier_keys");
+    form->addRow("Logo keys", keys);
     return box;
 }
 

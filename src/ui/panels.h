@@ -160,6 +160,7 @@ enum Control : int {
     inspector_channel,
     inspector_text,
     quick_exit_button,  // the engineer's quick exit: in developer mode the program ends at once
+    modifier_keys,      // the modifier keys held at the last right click on the logo
 };
 }
 

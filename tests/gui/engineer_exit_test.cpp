@@ -4,6 +4,7 @@
 #include <QPushButton>
 
 #include "desktop_fixture.h"
+#include "gui/engineer_command_panel.h"
 #include "gui/tool_panel.h"
 
 namespace zarn {
@@ -49,6 +50,35 @@ TEST_F(EngineerExitTest, WhileTheDataLogRunsNeitherExitDoesAnything) {
     quick_exit()->click();
     find<QPushButton>("exit_button")->click();
     EXPECT_EQ(p.system().flags.program_running, 1);
+}
+
+// A right click on the logo shows the modifier keys held on the tool panel, at any access level;
+// at level 5 in developer mode Shift opens the engineer command panel and Ctrl the tool panel.
+TEST_F(EngineerExitTest, ARightClickOnTheLogoShowsTheModifierKeysOnTheToolPanel) {
+    DesktopProgram& p = start("-c", false);
+    auto* logo = find<QLabel>("logo");
+    auto* keys = p.tool_panel()->findChild<QLabel*>("modifier_keys");
+    ASSERT_NE(keys, nullptr);
+    QTest::mouseClick(logo, Qt::RightButton, Qt::ShiftModifier);
+    EXPECT_EQ(keys->text(), "Shift");
+    EXPECT_FALSE(p.command_panel()->isVisible());
+    QTest::mouseClick(logo, Qt::RightButton, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_EQ(keys->text(), "Ctrl+Alt");
+    EXPECT_FALSE(p.tool_panel()->isVisible());
+    QTest::mouseClick(logo, Qt::RightButton);
+    EXPECT_EQ(keys->text(), "None");
+    // A left click is no right click.
+    QTest::mouseClick(logo, Qt::LeftButton, Qt::ShiftModifier);
+    EXPECT_EQ(keys->text(), "None");
+}
+
+TEST_F(EngineerExitTest, InDeveloperModeTheLogosRightClickOpensThePanelsItsKeysName) {
+    DesktopProgram& p = start("dev -c", false);
+    auto* logo = find<QLabel>("logo");
+    QTest::mouseClick(logo, Qt::RightButton, Qt::ShiftModifier | Qt::ControlModifier);
+    EXPECT_EQ(p.tool_panel()->findChild<QLabel*>("modifier_keys")->text(), "Shift+Ctrl");
+    EXPECT_TRUE(p.command_panel()->isVisible());
+    EXPECT_TRUE(p.tool_panel()->isVisible());
 }
 
 }  // namespace
