@@ -44,16 +44,7 @@ ChartPage::ChartPage(System& system, QtUserInterface& ui, QWidget* parent) : QWi
     right_list_ = new QComboBox(this);
     right_list_->setObjectName("right_scale_list");
     right_list_->setToolTip("The channel the right scale reads");
-    QObject::connect(left_list_, &QComboBox::activated, this, [this](int index) {
-        if (s_.flags.trap_input) return;
-        leftscale_index = left_list_->itemData(index).toInt();
-        update_graph_leftscale();
-    });
-    QObject::connect(right_list_, &QComboBox::activated, this, [this](int index) {
-        if (s_.flags.trap_input) return;
-        rightscale_index = right_list_->itemData(index).toInt();
-        update_graph_rightscale();
-    });
+    connect_lists(left_list_, right_list_);
     controls->addWidget(new QLabel("Left scale", this));
     controls->addWidget(left_list_, 1);
 
@@ -96,6 +87,7 @@ ChartPage::ChartPage(System& system, QtUserInterface& ui, QWidget* parent) : QWi
     right_->setObjectName("right_scale");
     left_->follow_chart(chart_);
     right_->follow_chart(chart_);
+    views_.push_back({left_, right_, left_list_, right_list_});
     row->addWidget(left_);
     row->addWidget(chart_, 1);
     row->addWidget(right_);
@@ -112,6 +104,26 @@ ChartPage::ChartPage(System& system, QtUserInterface& ui, QWidget* parent) : QWi
     cursor_text_->setText("Point at the chart to read every trace there.");
     layout->addWidget(cursor_text_);
     QObject::connect(chart_, &StripChart::cursor_moved, this, [this](int back) { show_cursor(back); });
+}
+
+void ChartPage::connect_lists(QComboBox* left_list, QComboBox* right_list) {
+    QObject::connect(left_list, &QComboBox::activated, this, [this, left_list](int index) {
+        if (s_.flags.trap_input) return;
+        leftscale_index = left_list->itemData(index).toInt();
+        update_graph_leftscale();
+    });
+    QObject::connect(right_list, &QComboBox::activated, this, [this, right_list](int index) {
+        if (s_.flags.trap_input) return;
+        rightscale_index = right_list->itemData(index).toInt();
+        update_graph_rightscale();
+    });
+}
+
+void ChartPage::add_scale_view(SideScale* left, SideScale* right, QComboBox* left_list,
+                               QComboBox* right_list) {
+    views_.push_back({left, right, left_list, right_list});
+    connect_lists(left_list, right_list);
+    init_stripscale_lists();
 }
 
 void ChartPage::add_points(const std::array<double, kChannelCount>& percent) {
@@ -144,10 +156,12 @@ void ChartPage::init_stripscale_lists() {
     const int u = s_.variables.display_units == 1 ? 1 : 0;
     const auto items = scale_list_items(s_.channels.pump_data, s_.channels.atod_data_points, u,
                                         s_.live.displacement_adj_style);
-    for (QComboBox* list : {left_list_, right_list_}) {
-        const QSignalBlocker quiet(list);
-        list->clear();
-        for (const auto& [value, text] : items) list->addItem(to_qstring(text), value);
+    for (const ScaleView& view : views_) {
+        for (QComboBox* list : {view.left_list, view.right_list}) {
+            const QSignalBlocker quiet(list);
+            list->clear();
+            for (const auto& [value, text] : items) list->addItem(to_qstring(text), value);
+        }
     }
     update_graph_leftscale();
     update_graph_rightscale();
@@ -164,13 +178,17 @@ void ChartPage::update_scale(SideScale* scale, int channel, ScaleSide side) {
 }
 
 void ChartPage::update_graph_leftscale() {
-    update_scale(left_, leftscale_index, ScaleSide::left);
-    select_item(left_list_, leftscale_index);
+    for (const ScaleView& view : views_) {
+        update_scale(view.left, leftscale_index, ScaleSide::left);
+        select_item(view.left_list, leftscale_index);
+    }
 }
 
 void ChartPage::update_graph_rightscale() {
-    update_scale(right_, rightscale_index, ScaleSide::right);
-    select_item(right_list_, rightscale_index);
+    for (const ScaleView& view : views_) {
+        update_scale(view.right, rightscale_index, ScaleSide::right);
+        select_item(view.right_list, rightscale_index);
+    }
 }
 
 void ChartPage::show_cursor(int points_back) {

@@ -27,6 +27,9 @@ public:
 
     // A second chart (the engineer panel's) that shows the same traces.
     void mirror_to(StripChart* chart) { mirror_ = chart; }
+    // Another pair of side scales with their lists (the engineer panel's): they show the same two
+    // channels as this page's, and a choice in either list changes both.
+    void add_scale_view(SideScale* left, SideScale* right, QComboBox* left_list, QComboBox* right_list);
     // One point per trace, every live pass.
     void add_points(const std::array<double, kChannelCount>& percent);
     // Colours and visibility of the traces, after a definition load or a switch.
@@ -48,6 +51,8 @@ public:
 
 private:
     void update_scale(SideScale* scale, int channel, ScaleSide side);
+    // The lists' callbacks: the channel chosen is shown on that side of every view.
+    void connect_lists(QComboBox* left_list, QComboBox* right_list);
     void show_cursor(int points_back);
     void save_picture();
 
@@ -60,6 +65,14 @@ private:
     QPushButton* pause_ = nullptr;
     QLabel* cursor_text_ = nullptr;
     StripChart* mirror_ = nullptr;
+    struct ScaleView {
+        SideScale* left;
+        SideScale* right;
+        QComboBox* left_list;
+        QComboBox* right_list;
+    };
+    // This page's own scales first.
+    std::vector<ScaleView> views_;
     // The values the points stood for, per unit system and trace, newest last: the cursor
     // reads these rather than turning the plotted percent back over another span.
     std::vector<TraceBuffer> shown_values_[2];

@@ -111,6 +111,8 @@ void DesktopProgram::wire_monitor_screens() {
     // A new definition or unit system: names, ranges, colours and places follow.
     ChartPage* chart = window_->chart_page();
     chart->mirror_to(engineer_panel_->chart());
+    chart->add_scale_view(engineer_panel_->left_scale(), engineer_panel_->right_scale(),
+                          engineer_panel_->left_list(), engineer_panel_->right_list());
     system_.channels.hooks.refresh_displays = [this, chart] {
         chart->update_traces();
         chart->init_stripscale_lists();

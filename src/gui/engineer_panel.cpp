@@ -1,6 +1,7 @@
 #include "gui/engineer_panel.h"
 
 #include <QCheckBox>
+#include <QColorDialog>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -17,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include "app/version.h"
+#include "gui/side_scale.h"
 #include "gui/strip_chart.h"
 
 namespace zarn {
@@ -66,25 +68,71 @@ QWidget* EngineerPanel::build_chart() {
     auto* box = new QGroupBox("Strip chart");
     auto* layout = new QVBoxLayout(box);
     auto* row = new QHBoxLayout;
-    auto* background = new QComboBox;
-    background->setObjectName("engineer_chart_background");
-    background->setToolTip("Background colour of the chart");
+    left_list_ = new QComboBox;
+    left_list_->setObjectName("engineer_left_scale_list");
+    left_list_->setToolTip("The channel the left scale reads (the chart page's left scale follows)");
+    right_list_ = new QComboBox;
+    right_list_->setObjectName("engineer_right_scale_list");
+    right_list_->setToolTip("The channel the right scale reads (the chart page's right scale follows)");
+    for (QComboBox* list : {left_list_, right_list_}) {
+        list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        list->setMinimumContentsLength(18);
+    }
+    background_ = new QComboBox;
+    background_->setObjectName("engineer_chart_background");
+    background_->setToolTip("Background colour of the chart; Other... chooses any colour");
     const std::pair<const char*, QRgb> colours[] = {
         {"Black", 0x000000}, {"Dark blue", 0x000040}, {"Grey", 0x404040}, {"White", 0xFFFFFF}};
-    for (const auto& [name, rgb] : colours) background->addItem(name, static_cast<uint>(rgb));
+    for (const auto& [name, rgb] : colours) background_->addItem(name, static_cast<uint>(rgb));
+    background_->addItem("Other...");
+    row->addWidget(new QLabel("Left scale"));
+    row->addWidget(left_list_, 1);
     row->addWidget(new QLabel("Background"));
-    row->addWidget(background);
-    row->addStretch();
+    row->addWidget(background_);
+    row->addWidget(new QLabel("Right scale"));
+    row->addWidget(right_list_, 1);
     layout->addLayout(row);
+
     chart_ = new StripChart(StripChart::kDefaultTraceCount, StripChart::kDefaultHistoryPoints);
     chart_->setObjectName("engineer_chart");
     chart_->set_background_color(0x000000);
     chart_->setMinimumHeight(160);
-    connect(background, &QComboBox::activated, this, [this, background](int index) {
-        chart_->set_background_color(static_cast<QRgb>(background->itemData(index).toUInt()));
-    });
-    layout->addWidget(chart_, 1);
+    connect(background_, &QComboBox::activated, this, [this](int index) { stripcolor_chg(index); });
+    left_scale_ = new SideScale(SideScale::Side::left);
+    left_scale_->setObjectName("engineer_left_scale");
+    right_scale_ = new SideScale(SideScale::Side::right);
+    right_scale_->setObjectName("engineer_right_scale");
+    left_scale_->follow_chart(chart_);
+    right_scale_->follow_chart(chart_);
+    auto* plot = new QHBoxLayout;
+    plot->addWidget(left_scale_);
+    plot->addWidget(chart_, 1);
+    plot->addWidget(right_scale_);
+    layout->addLayout(plot, 1);
     return box;
+}
+
+void EngineerPanel::stripcolor_chg(int index) {
+    QVariant chosen = background_->itemData(index);
+    if (!chosen.isValid()) {
+        // Other...: any colour, starting from the one in use.
+        const QColor picked = QColorDialog::getColor(QColor(chart_->background_color()), this,
+                                                     "Chart background", QColorDialog::DontUseNativeDialog);
+        if (!picked.isValid()) {
+            background_->setCurrentIndex(
+                background_->findData(static_cast<uint>(chart_->background_color() & 0xFFFFFFu)));
+            return;
+        }
+        const uint rgb = picked.rgb() & 0xFFFFFFu;
+        int existing = background_->findData(rgb);
+        if (existing < 0) {
+            existing = background_->count() - 1;
+            background_->insertItem(existing, picked.name().toUpper(), rgb);
+        }
+        background_->setCurrentIndex(existing);
+        chosen = rgb;
+    }
+    chart_->set_background_color(static_cast<QRgb>(chosen.toUInt()));
 }
 
 void EngineerPanel::show_panel() {

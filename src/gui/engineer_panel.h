@@ -8,10 +8,12 @@
 #include "gui/panel_widgets.h"
 #include "gui/qt_user_interface.h"
 
+class QComboBox;
 class QLabel;
 
 namespace zarn {
 
+class SideScale;
 class StripChart;
 
 // The engineer panel: the controller's version and state, the live data
@@ -32,6 +34,13 @@ public:
 
     // The live channels as on the chart page, with a background of the engineer's choice.
     StripChart* chart() const { return chart_; }
+    // The chart's side scales and their lists; the chart page keeps them showing its two channels.
+    SideScale* left_scale() const { return left_scale_; }
+    SideScale* right_scale() const { return right_scale_; }
+    QComboBox* left_list() const { return left_list_; }
+    QComboBox* right_list() const { return right_list_; }
+    // The background list: a colour from it, or any colour through Other....
+    void stripcolor_chg(int index);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -51,6 +60,11 @@ private:
     widgets::PanelControls controls_;
     widgets::PanelControls comtool_;
     StripChart* chart_ = nullptr;
+    SideScale* left_scale_ = nullptr;
+    SideScale* right_scale_ = nullptr;
+    QComboBox* left_list_ = nullptr;
+    QComboBox* right_list_ = nullptr;
+    QComboBox* background_ = nullptr;
     std::vector<std::pair<int, QLabel*>> readback_names_;
 };
 
