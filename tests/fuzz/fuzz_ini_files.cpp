@@ -58,7 +58,7 @@ void check_ranges(const zarn::Options& o) {
     trap_unless(o.option_log_cycledur >= 1 && o.option_log_cycledur <= 120);
     trap_unless(o.startup_mode >= 0 && o.startup_mode <= 5);
     trap_unless(o.autotune_interval >= 0 && o.autotune_interval <= 10);
-    trap_unless(o.autotune_holdtime >= 0 && o.autotune_holdtime <= 12);
+    trap_unless(o.autotune_holdtime >= 0 && o.autotune_holdtime <= 60);
     trap_unless(o.pump_settings_folder.size() <= zarn::Options::kMaxFolderText ||
                 o.pump_settings_folder == (program_dir() / "Pump Settings").string());
     trap_unless(o.osfile_folder.size() <= zarn::Options::kMaxFolderText);
