@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include "app/version.h"
+#include "gui/definition_file_list.h"
 #include "gui/side_scale.h"
 #include "gui/strip_chart.h"
 
@@ -57,6 +58,7 @@ EngineerPanel::EngineerPanel(System& system, QtUserInterface& ui, QWidget* paren
     grid->addWidget(build_block_data(), 0, 1, 2, 1);
     grid->addWidget(build_readback(), 2, 1);
     grid->addWidget(build_chart(), 3, 0, 1, 2);
+    grid->addWidget(new DefinitionFileList(system, this), 4, 0, 1, 2);
     grid->setRowStretch(3, 1);
     grid->setColumnStretch(0, 3);
     grid->setColumnStretch(1, 2);
