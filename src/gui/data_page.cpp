@@ -8,10 +8,12 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPixmap>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "monitor/channel_access.h"
 #include "ui/panels.h"
 
 namespace zarn {
@@ -108,6 +110,11 @@ DataPage::DataPage(System& system, QtUserInterface& ui, QWidget* parent) : QWidg
     side->addWidget(all_);
     side->addStretch();
     layout->addLayout(side, 1);
+
+    // Every change of access level, link, control mode or data definition ends in these steps.
+    s_.access.later_steps.push_back([page = QPointer<DataPage>(this)] {
+        if (page) page->apply_access();
+    });
 }
 
 void DataPage::showEvent(QShowEvent* event) {
@@ -126,6 +133,26 @@ void DataPage::flush() {
         has_pending_[column] = false;
         show_column(static_cast<Column>(column), pending_[column]);
     }
+    // A log started or stopped changes what may be switched; the page follows on its next frame.
+    apply_access();
+}
+
+void DataPage::apply_access() {
+    const bool port_open = s_.link.comport > 0;
+    const ChannelAccessState state{port_open, s_.flags.offline_mode == 1, s_.log.log_status == 1,
+                                   s_.connection.ZARN_pump == 1};
+    syncing_ = true;  // a change of flags is no change of the switch
+    for (int row = 0; row < kChannelCount; ++row) {
+        QTableWidgetItem* item = table_->item(row, switch_column);
+        const bool dimmed = channel_controls_dimmed(s_.channels.pump_data[row], row, state);
+        const Qt::ItemFlags flags =
+            dimmed ? Qt::ItemIsUserCheckable : Qt::ItemIsEnabled | Qt::ItemIsUserCheckable;
+        if (item->flags() != flags) item->setFlags(flags);
+    }
+    syncing_ = false;
+    all_->setEnabled(!state.logging && (port_open || state.offline));
+    data_set_->setEnabled(
+        data_set_choice_usable(port_open, s_.variables.find(20)->value, s_.channels.loaded_data_cmdval));
 }
 
 // The switch names the definition in force, also one loaded by other means (the controller's

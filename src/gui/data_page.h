@@ -45,6 +45,8 @@ private:
     void show_column(Column column, const QString& text);
     void sync_switches();
     void show_loaded_definition();
+    // Dims the controls that may not be used now (level, link, log, definition).
+    void apply_access();
     void switch_changed(int row, bool on);
     void all_traces(bool on);
 
