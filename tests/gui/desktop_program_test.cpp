@@ -321,5 +321,24 @@ TEST_F(DesktopProgramTest, ClosingTheWindowAsksAndEndsTheRunLoop) {
     EXPECT_EQ(p.run(), 0);
 }
 
+TEST_F(DesktopProgramTest, TheQuitQuestionAnsweredCancelKeepsTheProgramRunning) {
+    DesktopProgram& p = start("-c", false);
+    System& s = p.system();
+    when_modal([](QWidget* dialog) {
+        EXPECT_EQ(message_of(dialog), "\n\nQuit program?");
+        button_named(dialog, "Cancel")->click();
+    });
+    p.window()->close();
+    testing::expect_all_dialogs_answered();
+    for (int turn = 0; turn < 3; ++turn) p.turn(false);
+    EXPECT_EQ(s.flags.program_running, 1);
+    EXPECT_TRUE(p.window()->isVisible());
+
+    // Asked again, the same question ends it.
+    when_modal([](QWidget* dialog) { button_named(dialog, "OK")->click(); });
+    p.window()->close();
+    EXPECT_EQ(p.run(), 0);
+}
+
 }  // namespace
 }  // namespace zarn

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <algorithm>
+#include <list>
 
 namespace zarn::testing {
 
@@ -42,31 +43,55 @@ void ensure_application() {
 
 namespace {
 
-void try_answer(std::function<void(QWidget*)> answer, bool closes, int tries_left) {
-    QTimer::singleShot(tries_left == 500 ? 0 : 10,
-                       [answer = std::move(answer), closes, tries_left]() mutable {
-                           if (QWidget* modal = QApplication::activeModalWidget()) {
-                               QPointer<QWidget> asked = modal;
-                               answer(modal);
-                               // A failed check inside `answer` leaves the dialog up; ending it
-                               // here turns a hung test into a failed one.
-                               auto* dialog = qobject_cast<QDialog*>(asked.data());
-                               if (closes && dialog && dialog->isVisible()) {
-                                   ADD_FAILURE() << "the dialog was left unanswered";
-                                   dialog->done(-1);
-                               }
-                           } else if (tries_left > 0) {
-                               try_answer(std::move(answer), closes, tries_left - 1);
-                           } else {
-                               ADD_FAILURE() << "no modal dialog came up";
+// The answers waiting for their dialog. Their timers belong to `waiting_context`, so that
+// dropping it stops every one of them.
+struct Waiting {
+    std::source_location where;
+    bool answered = false;
+};
+std::list<Waiting> waiting;
+QObject* waiting_context = nullptr;
+
+void try_answer(std::function<void(QWidget*)> answer, bool closes, std::list<Waiting>::iterator entry,
+                bool first) {
+    QTimer::singleShot(first ? 0 : 10, waiting_context,
+                       [answer = std::move(answer), closes, entry]() mutable {
+                           QWidget* modal = QApplication::activeModalWidget();
+                           if (!modal) {
+                               try_answer(std::move(answer), closes, entry, false);
+                               return;
+                           }
+                           entry->answered = true;
+                           QPointer<QWidget> asked = modal;
+                           answer(modal);
+                           // A failed check inside `answer` leaves the dialog up; ending it
+                           // here turns a hung test into a failed one.
+                           auto* dialog = qobject_cast<QDialog*>(asked.data());
+                           if (closes && dialog && dialog->isVisible()) {
+                               ADD_FAILURE_AT(entry->where.file_name(), entry->where.line())
+                                   << "the dialog was left unanswered";
+                               dialog->done(-1);
                            }
                        });
 }
 
 }  // namespace
 
-void when_modal(std::function<void(QWidget*)> answer, bool closes) {
-    try_answer(std::move(answer), closes, 500);
+void when_modal(std::function<void(QWidget*)> answer, bool closes, std::source_location where) {
+    if (!waiting_context) waiting_context = new QObject;
+    waiting.push_back(Waiting{where});
+    try_answer(std::move(answer), closes, std::prev(waiting.end()), true);
+}
+
+void expect_all_dialogs_answered() {
+    for (const Waiting& entry : waiting) {
+        if (!entry.answered)
+            ADD_FAILURE_AT(entry.where.file_name(), entry.where.line())
+                << "no modal dialog came up for this answer";
+    }
+    waiting.clear();
+    delete waiting_context;
+    waiting_context = nullptr;
 }
 
 QList<QPushButton*> visible_buttons(QWidget* parent) {

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 #include <functional>
+#include <source_location>
 
 class QPushButton;
 
@@ -13,7 +14,15 @@ void ensure_application();
 // Runs `answer` on the modal dialog as soon as it is up, from inside its own
 // event loop, the way a person would answer it. Unless `closes` is false
 // (the dialog is meant to end by itself), `answer` must end the dialog.
-void when_modal(std::function<void(QWidget*)> answer, bool closes = true);
+// A dialog that has not come up, so that `answer` never ran, fails the test
+// when the test ends (at the line of the call).
+void when_modal(std::function<void(QWidget*)> answer, bool closes = true,
+                std::source_location where = std::source_location::current());
+
+// Fails the running test once for every answer given to when_modal that has not
+// run, and drops them, so that none answers a dialog of a later test. Run after
+// every test; a test may call it earlier.
+void expect_all_dialogs_answered();
 
 // The visible push button of `parent` showing `text`, or null.
 QPushButton* button_named(QWidget* parent, const QString& text);
