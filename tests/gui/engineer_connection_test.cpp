@@ -35,6 +35,13 @@ protected:
     }
 };
 
+TEST_F(EngineerConnectionTest, TheVariableListStartsAtTheSoftwareVersion) {
+    start("dev", true);
+    auto* list = at<QComboBox>(devPanel, dev::variable_list);
+    EXPECT_EQ(list->currentData().toInt(), 2);
+    EXPECT_EQ(list->currentText(), "2-Controller software version");
+}
+
 TEST_F(EngineerConnectionTest, TheModelRingShowsTheControllerKind) {
     start("dev", true);
     EXPECT_EQ(at<QComboBox>(devPanel, dev::model_ring)->currentText(), "ZARN");
