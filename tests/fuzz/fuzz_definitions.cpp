@@ -4,14 +4,14 @@
 #include <cstdint>
 #include <string_view>
 
+#include "fuzz/fuzz_ui.h"
 #include "runtime/clock.h"
 #include "runtime/line_reader.h"
-#include "ui/scripted_ui.h"
 #include "variables/variable_table.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static zarn::VirtualClock clock;
-    static zarn::ScriptedUi ui;
+    static FuzzUi ui;
     static zarn::VariableTable table(ui, clock);
     ui.log.clear();
     zarn::LineReader reader(std::string_view(reinterpret_cast<const char*>(data), size));

@@ -8,11 +8,11 @@
 #include <filesystem>
 #include <string>
 
+#include "fuzz/fuzz_ui.h"
 #include "monitor/channel_table.h"
 #include "monitor/status_codes.h"
 #include "runtime/clock.h"
 #include "ui/messages.h"
-#include "ui/scripted_ui.h"
 #include "variables/variable_table.h"
 
 namespace {
@@ -27,7 +27,7 @@ std::filesystem::path scratch_file() {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static zarn::VirtualClock clock;
-    static zarn::ScriptedUi ui;
+    static FuzzUi ui;
     static zarn::Messages messages(ui, clock);
     static zarn::ProgramFlags flags;
     static zarn::VariableTable vars(ui, clock);

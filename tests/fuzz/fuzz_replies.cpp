@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "fuzz/fuzz_ui.h"
 #include "link/connection.h"
 #include "link/serial_link.h"
 #include "link/transactions.h"
@@ -11,7 +12,6 @@
 #include "runtime/port_map.h"
 #include "support/fake_port.h"
 #include "ui/messages.h"
-#include "ui/scripted_ui.h"
 #include "variables/variable_table.h"
 
 namespace {
@@ -49,12 +49,12 @@ zarn::Clock& clock_for_table() {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     zarn::VirtualClock clock;
-    zarn::ScriptedUi ui;
+    FuzzUi ui;
     zarn::Messages messages(ui, clock);
     zarn::PortMap ports;
     ports.set(1, "fuzz");
     // The table is large; one serves every run.
-    static zarn::ScriptedUi table_ui;
+    static FuzzUi table_ui;
     static zarn::VariableTable vars = [] {
         zarn::VariableTable table(table_ui, clock_for_table());
         const char* defs =

@@ -13,12 +13,12 @@
 #include <vector>
 
 #include "app/system.h"
+#include "fuzz/fuzz_ui.h"
 #include "runtime/clock.h"
 #include "runtime/line_reader.h"
 #include "runtime/text_format.h"
 #include "settings/pump_settings.h"
 #include "settings/tuning_defaults.h"
-#include "ui/scripted_ui.h"
 
 namespace {
 
@@ -51,7 +51,7 @@ struct Shared {
         bool from_controller;
     };
     zarn::VirtualClock clock;
-    zarn::ScriptedUi ui;
+    FuzzUi ui;
     std::filesystem::path dir = program_folder();
     zarn::System system{ui, clock, nullptr, dir};
     std::vector<Kept> kept;
@@ -97,7 +97,7 @@ bool printable(const std::string& text) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static Shared shared;
     zarn::System& system = shared.system;
-    zarn::ScriptedUi& ui = shared.ui;
+    FuzzUi& ui = shared.ui;
     std::filesystem::create_directories(shared.dir);
     const std::filesystem::path file = shared.dir / "fuzz.pmp";
     if (std::FILE* f = std::fopen(file.c_str(), "wb")) {
@@ -131,7 +131,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 v.text = shared.kept[n].text;
                 v.from_controller = shared.kept[n].from_controller;
             }
-            shared.ui = zarn::ScriptedUi();
+            shared.ui = FuzzUi();
             shared.system.settings.pump_settings_filedesc.clear();
             shared.system.settings.pump_settings_filename.clear();
             std::error_code ec;

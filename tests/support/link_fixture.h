@@ -8,9 +8,9 @@
 #include "runtime/clock.h"
 #include "runtime/port_map.h"
 #include "support/fake_port.h"
+#include "support/scripted_ui.h"
 #include "support/test_support.h"
 #include "ui/messages.h"
-#include "ui/scripted_ui.h"
 #include "variables/variable_table.h"
 
 namespace zarn::test {

@@ -8,8 +8,8 @@
 #include "app/system.h"
 #include "runtime/loopback_port.h"
 #include "sim/simulator.h"
+#include "support/scripted_ui.h"
 #include "support/test_support.h"
-#include "ui/scripted_ui.h"
 
 namespace zarn::test {
 

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "runtime/program_flags.h"
+#include "support/scripted_ui.h"
 #include "ui/panels.h"
-#include "ui/scripted_ui.h"
 
 namespace zarn {
 namespace {
@@ -37,7 +37,8 @@ TEST_F(AccessTest, AWrongCodeKeepsTheDialogOpenUntilARightOneOrCancel) {
     ui.text_answers = {"guess", "plumage"};
     EXPECT_EQ(access.enter_pw(""), 4);
     EXPECT_TRUE(ui.logged("enter_text: ZARN/OLVE GUI Access Control"));
-    ui.text_answers = {"guess"};
+    // A wrong code, then Cancel at the same question asked again.
+    ui.text_answers = {"guess", std::nullopt};
     EXPECT_EQ(access.enter_pw("PRODUCTION TEST"), -1);
 }
 

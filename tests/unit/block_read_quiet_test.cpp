@@ -5,7 +5,7 @@
 
 #include "link/serial_link.h"
 #include "runtime/loopback_port.h"
-#include "ui/scripted_ui.h"
+#include "support/scripted_ui.h"
 
 // The data block read against a line whose bytes arrive at set times: a block is whole only when
 // the line stays quiet for two byte times after its last expected byte.

@@ -14,10 +14,10 @@
 #endif
 
 #include "runtime/clock.h"
+#include "support/scripted_ui.h"
 #include "support/test_support.h"
 #include "ui/messages.h"
 #include "ui/panels.h"
-#include "ui/scripted_ui.h"
 
 namespace zarn {
 namespace {
@@ -477,12 +477,12 @@ TEST_F(DataLogTest, StartAsksForTheFileAndBeforeOverwritingOne) {
         const char* name;
         bool exists;
         std::optional<std::string> chosen;
-        int answer;
+        int answer;  // to the overwrite question, when it is asked
         int started;
         bool asked;
     };
     const Case cases[] = {
-        {"dialog cancelled", false, std::nullopt, 1, 0, false},
+        {"dialog cancelled", false, std::nullopt, 0, 0, false},
         {"new file", false, "new.csv", 0, 1, false},
         {"existing file, overwrite", true, "old.csv", 1, 1, true},
         {"existing file, keep it", true, "old.csv", 0, 0, true},
@@ -497,7 +497,7 @@ TEST_F(DataLogTest, StartAsksForTheFileAndBeforeOverwritingOne) {
         if (c.chosen) path = dir / *c.chosen;
         if (c.exists) write_file(*path, "kept\n");
         fresh_ui.file_answers.push_back(path);
-        fresh_ui.answers.push_back(c.answer);
+        if (c.asked) fresh_ui.answers.push_back(c.answer);
 
         EXPECT_EQ(fresh.startdata_log(), c.started);
         EXPECT_EQ(fresh.log_status, c.started);

@@ -5,9 +5,9 @@
 #include "app/system.h"
 #include "download/intel_hex.h"
 #include "runtime/clock.h"
+#include "support/scripted_ui.h"
 #include "support/test_support.h"
 #include "ui/panels.h"
-#include "ui/scripted_ui.h"
 
 namespace zarn::test {
 namespace {

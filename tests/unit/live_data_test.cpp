@@ -2,9 +2,9 @@
 
 #include "app/system.h"
 #include "runtime/clock.h"
+#include "support/scripted_ui.h"
 #include "support/test_support.h"
 #include "ui/panels.h"
-#include "ui/scripted_ui.h"
 
 namespace zarn::test {
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "runtime/clock.h"
-#include "ui/scripted_ui.h"
+#include "support/scripted_ui.h"
 
 namespace zarn {
 namespace {

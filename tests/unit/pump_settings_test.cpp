@@ -2,8 +2,8 @@
 
 #include "app/system.h"
 #include "runtime/clock.h"
+#include "support/scripted_ui.h"
 #include "support/test_support.h"
-#include "ui/scripted_ui.h"
 
 namespace zarn::test {
 namespace {

@@ -5,8 +5,8 @@
 #include "link/byte_text.h"
 #include "runtime/clock.h"
 #include "runtime/line_reader.h"
+#include "support/scripted_ui.h"
 #include "ui/panels.h"
-#include "ui/scripted_ui.h"
 #include "variables/lookups.h"
 #include "variables/variable_display.h"
 

@@ -452,6 +452,11 @@ TEST_F(SettingAdjustmentTest, CommitsAreIgnoredWhileALongProcedureRuns) {
     EXPECT_EQ(vars.find(11)->text, "BENCH 4");
     EXPECT_TRUE(ui.log.empty());
     EXPECT_EQ(tx.setttings_changed, 0);
+    // The answers that would have let a question through were never asked for.
+    EXPECT_EQ(ui.answers.size(), 2U);
+    EXPECT_EQ(ui.text_answers.size(), 2U);
+    ui.answers.clear();
+    ui.text_answers.clear();
 }
 
 TEST_F(SettingAdjustmentTest, AControlModeOrPumpSizeChangeReloadsWithTheNewValuesInPlace) {

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "runtime/clock.h"
+#include "support/scripted_ui.h"
 #include "support/test_support.h"
 #include "ui/panels.h"
-#include "ui/scripted_ui.h"
 
 namespace zarn::test {
 namespace {

@@ -1,13 +1,40 @@
-#include "ui/scripted_ui.h"
+#include "support/scripted_ui.h"
+
+#include <gtest/gtest.h>
 
 #include <algorithm>
 
 namespace zarn {
 
+ScriptedUi::~ScriptedUi() {
+    if (!answers.empty() || !text_answers.empty() || !file_answers.empty())
+        ADD_FAILURE() << "the script has answers left: " << answers.size() << " to questions, "
+                      << text_answers.size() << " texts, " << file_answers.size() << " files";
+}
+
+void ScriptedUi::beyond_script() const {
+    if (answer_unscripted_with_no) return;
+    ADD_FAILURE() << "asked beyond the script: " << (log.empty() ? std::string() : log.back());
+}
+
 int ScriptedUi::next_answer() {
-    if (answers.empty()) return default_answer;
+    if (answers.empty()) {
+        beyond_script();
+        return 0;
+    }
     int a = answers.front();
     answers.pop_front();
+    return a;
+}
+
+template <typename T>
+std::optional<T> ScriptedUi::next_choice(std::deque<std::optional<T>>& script) {
+    if (script.empty()) {
+        beyond_script();
+        return std::nullopt;
+    }
+    std::optional<T> a = script.front();
+    script.pop_front();
     return a;
 }
 
@@ -37,10 +64,7 @@ std::optional<std::string> ScriptedUi::enter_text(const std::string& title, cons
                                                   const std::string& initial, int) {
     log.push_back("enter_text: " + title + " | " + prompt);
     (void)initial;
-    if (text_answers.empty()) return std::nullopt;
-    auto a = text_answers.front();
-    text_answers.pop_front();
-    return a;
+    return next_choice(text_answers);
 }
 
 bool ScriptedUi::yes_no(const std::string& title, const std::string& message) {
@@ -58,19 +82,13 @@ void ScriptedUi::show_message_window(const std::string& title, const std::string
 
 std::optional<std::filesystem::path> ScriptedUi::select_file(const FileChoice& choice) {
     log.push_back("select_file: " + choice.title);
-    if (file_answers.empty()) return std::nullopt;
-    auto a = file_answers.front();
-    file_answers.pop_front();
-    return a;
+    return next_choice(file_answers);
 }
 
 std::optional<std::filesystem::path> ScriptedUi::select_folder(const std::string& title,
                                                                const std::filesystem::path&) {
     log.push_back("select_folder: " + title);
-    if (file_answers.empty()) return std::nullopt;
-    auto a = file_answers.front();
-    file_answers.pop_front();
-    return a;
+    return next_choice(file_answers);
 }
 
 std::optional<UserInterface::PortChoice> ScriptedUi::select_port(const std::string& title,

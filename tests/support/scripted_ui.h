@@ -12,16 +12,25 @@ namespace zarn {
 
 // A user interface for tests: questions are answered from a script, and
 // everything shown is recorded so a test can compare the exact texts.
+// A question asked beyond the script fails the running test, and so does an
+// answer still left in the script when the object goes.
 class ScriptedUi : public UserInterface {
 public:
+    ScriptedUi() = default;
+    ScriptedUi(const ScriptedUi&) = default;
+    ScriptedUi& operator=(const ScriptedUi&) = default;
+    ~ScriptedUi() override;
+
     // Answers, taken in order by whichever question comes next: 1/0 for
     // confirm and yes/no, 1..4 for the four-button panel, 0..2 for a timed confirm.
     std::deque<int> answers;
-    // Texts typed into prompts; an empty script cancels.
+    // Texts typed into prompts, in order; nothing cancels.
     std::deque<std::optional<std::string>> text_answers;
+    // Files and folders chosen, in order; nothing cancels.
     std::deque<std::optional<std::filesystem::path>> file_answers;
-    // Given when the script has run out.
-    int default_answer = 0;
+    // For inputs made up by a fuzzer, which may ask anything: every question
+    // beyond the script is answered 0 (No, Cancel) without failing.
+    bool answer_unscripted_with_no = false;
 
     // One line per thing shown: "message: ...", "confirm: TITLE | message", ...
     std::vector<std::string> log;
@@ -81,6 +90,10 @@ public:
 
 private:
     int next_answer();
+    template <typename T>
+    std::optional<T> next_choice(std::deque<std::optional<T>>& script);
+    // Fails the running test: `question` was asked with nothing left to answer it.
+    void beyond_script() const;
 };
 
 }  // namespace zarn
