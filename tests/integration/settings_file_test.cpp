@@ -96,9 +96,11 @@ TEST_F(SettingsFileSession, SavedSettingsComeBackAfterTheyChanged) {
     controller().set_text(11, "CHANGED");
     EXPECT_EQ(system.settings.load_pump_parameters(dir / "backup.pmp", "Loading settings from file...", true),
               0);
+    // The controller's own settings when the file was saved.
+    const std::pair<int, int> saved[] = {{21, 75}, {40, 0}, {141, 2420}, {92, 1}};
+    for (auto [n, v] : saved) EXPECT_EQ(controller().value(n), v) << n;
+    EXPECT_EQ(controller().text(11), "PUMP CONTROLLER");
     for (auto [n, v] : changes) EXPECT_EQ(controller().value(n), system.variables.find(n)->value) << n;
-    EXPECT_NE(controller().value(21), 140);
-    EXPECT_NE(controller().text(11), "CHANGED");
     for (int n = 1; n < kVariableCount; ++n) {
         const Variable& v = *system.variables.find(n);
         if (!v.read_in_bulk() || v.kind == kind_text) continue;
