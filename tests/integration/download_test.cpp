@@ -76,6 +76,19 @@ TEST_F(DownloadSession, TheDeliveredImageArrivesByteForByteAndTheSettingsComeBac
     EXPECT_EQ(ui.panel_texts.back(), "\nDownload process complete");
 }
 
+TEST_F(DownloadSession, ADataRecordLandsAtItsAddressAboveTheExtendedBase) {
+    // The upper address 0x0001, eight bytes at 0x0120 above it, the end.
+    write_file(dir / "three.hex", ":020000040001F9\r\n:080120000123456789ABCDEF17\r\n:00000001FF\r\n");
+    begin(dir / "three.hex");
+    system.download.transfer_canbus_hexfile(0);
+    EXPECT_EQ(system.download.result, HexDownload::Result::completed);
+    const std::map<std::uint32_t, std::uint8_t> flash = {
+        {0x10120, 0x01}, {0x10121, 0x23}, {0x10122, 0x45}, {0x10123, 0x67},
+        {0x10124, 0x89}, {0x10125, 0xAB}, {0x10126, 0xCD}, {0x10127, 0xEF},
+    };
+    EXPECT_EQ(controller().flash(), flash);
+}
+
 TEST_F(DownloadSession, TheEraseWaitCountsEveryWholeSecondAndTheResetWaitElevenMessages) {
     begin(small_image(), 30);
     std::vector<double> times;
