@@ -4,14 +4,13 @@
 #include <system_error>
 
 #include "runtime/line_reader.h"
-#include "runtime/text_format.h"
 #include "ui/text_utils.h"
 
 namespace zarn::sim {
 
 namespace {
 
-constexpr int kCommandFields = 11;
+constexpr size_t kCommandFields = 11;
 
 bool is_comment(const std::string& line) { return line.empty() || line[0] == '*' || line[0] == ' '; }
 
@@ -38,12 +37,13 @@ std::optional<DataDefinition> load_data_definition(const std::filesystem::path& 
     if (kept.size() < 2) return std::nullopt;
 
     DataDefinition definition;
-    int unused[kCommandFields - 1] = {};
-    if (scan(kept[1], "%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d", definition.command, unused[0], unused[1], unused[2],
-             unused[3], unused[4], unused[5], unused[6], unused[7], unused[8], unused[9]) != kCommandFields)
-        return std::nullopt;
+    const std::vector<std::string_view> command_fields = split_fields(kept[1]);
+    if (command_fields.size() < kCommandFields) return std::nullopt;
+    for (size_t i = 0; i < kCommandFields; ++i)
+        if (!whole_number(command_fields[i])) return std::nullopt;
+    definition.command = *whole_number(command_fields[0]);
     for (size_t i = 2; i < kept.size(); ++i) {
-        std::optional<ChannelLine> channel = parse_channel_line(kept[i]);
+        std::optional<ChannelLine> channel = read_channel_line(kept[i]);
         if (!channel) return std::nullopt;
         definition.lines.push_back(std::move(*channel));
     }

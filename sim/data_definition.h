@@ -5,11 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "monitor/channel_line.h"
+#include "sim/definition_fields.h"
 
 namespace zarn::sim {
-
-using zarn::ChannelLine;
 
 // A data definition file (cmddef/cancmdN.csv): the data command that asks for the block and the
 // block's values in order, disabled ones included, since the controller sends those too.

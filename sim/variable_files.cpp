@@ -7,7 +7,7 @@
 
 #include "runtime/line_reader.h"
 #include "runtime/text_format.h"
-#include "variables/definition_line.h"
+#include "sim/definition_fields.h"
 
 namespace zarn::sim {
 
@@ -63,9 +63,10 @@ bool load_definitions(const std::filesystem::path& path, VariableStore& store) {
         lines.push_back(line);
     }
     for (size_t i = 0; i < lines.size(); ++i) {
-        std::optional<DefinitionLine> d = parse_definition_line(lines[i]);
+        std::optional<VariableLine> d = read_variable_line(lines[i]);
         if (!d || d->number < 0 || d->number > VariableStore::kMaxNumber) continue;
-        if (d->has_scale_line()) ++i;
+        // Linear and pressure scales (types 1 and 2) take the next line.
+        if (d->scale_type == 1 || d->scale_type == 2) ++i;
         if (d->name.empty() || d->kind == 0) continue;
         if (d->kind == kTextKind) {
             store.define_text(d->number, d->max_value);
