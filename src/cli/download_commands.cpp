@@ -1,6 +1,10 @@
 #include "cli/download_commands.h"
 
+#include <memory>
+#include <optional>
 #include <ostream>
+
+#include "cli/number_options.h"
 
 namespace zarn::cli {
 
@@ -58,46 +62,68 @@ int exit_status(CommandContext& c) {
     }
 }
 
-}  // namespace
+struct DownloadArgs {
+    std::string file;
+    int erase_time = 30;                // seconds the loader erases its flash
+    std::optional<double> drain_limit;  // seconds to wait for the port's output to drain before each byte
+    bool force = false;                 // send a file that fails the hex file check
+};
 
-int cmd_download(CommandContext& c, const std::string& file, const DownloadOptions& options) {
+std::shared_ptr<DownloadArgs> add_file_arguments(CLI::App& app) {
+    auto args = std::make_shared<DownloadArgs>();
+    app.add_option("FILE", args->file)->required();
+    return args;
+}
+
+void add_force_flag(CLI::App& app, DownloadArgs& args) {
+    app.add_flag("--force", args.force, "send a file that fails the hex file check");
+}
+
+int check_file(CommandContext& c, const DownloadArgs& a) {
+    return file_passes_check(c, a.file, a.force) ? kExitOk : kExitFailed;
+}
+
+int run_download(CommandContext& c, const DownloadArgs& a) {
     System& s = c.system;
-    if (!file_passes_check(c, file, options.force)) return kExitFailed;
-    s.connection.connect_read_variables();
-    if (s.connection.connection_status != connected) return kExitFailed;
     s.connection.get_data_on = 0;
-    if (!select(c, file)) return kExitFailed;
+    if (!select(c, a.file)) return kExitFailed;
     HexDownload& d = s.download;
     d.autoload = 1;
     d.unattended = true;
     d.download_devpanel = 0;
-    d.erase_time = options.erase_time;
-    d.drain_limit = options.drain_limit;
+    d.erase_time = a.erase_time;
+    d.drain_limit = a.drain_limit.value_or(0.0);  // no wait unless asked for
     d.transfer_canbus_hexfile(0);
     return exit_status(c);
 }
 
-int cmd_download_restart(CommandContext& c, const std::string& file, bool force) {
+int run_download_restart(CommandContext& c, const DownloadArgs& a) {
     System& s = c.system;
-    if (!file_passes_check(c, file, force)) return kExitFailed;
-    s.connection.scan_open_ports();
-    // The controller is in its loader and answers no ACK: take the first port that opens.
-    for (int port = 1; port <= SerialLink::kMaxPort && s.link.comport == 0; ++port) {
-        if (!s.link.portarray[port]) continue;
-        if (s.link.open_com_config(port, SerialLink::comspeed[s.link.baud_rate_index]) >= 0) {
-            s.link.comport = port;
-            s.link.set_com_time(Connection::kAnsweredTimeout);
-        }
-    }
-    if (s.link.comport == 0) {
-        c.err << "No serial port could be opened\n";
-        return kExitFailed;
-    }
     s.flags.devmode = 1;  // the file may be chosen without a connected controller
-    if (!select(c, file)) return kExitFailed;
+    if (!select(c, a.file)) return kExitFailed;
     s.download.unattended = true;
     s.download.transfer_hexfile_cubeready();
     return exit_status(c);
+}
+
+}  // namespace
+
+CommandRun declare_download(CLI::App& app) {
+    auto args = add_file_arguments(app);
+    app.add_option("--erase-time", args->erase_time,
+                   "seconds the loader needs to erase its flash (default 30)")
+        ->check(CLI::Range(0, 600));
+    add_real_option(app, "--drain-limit", args->drain_limit,
+                    "seconds to wait for the port's output to drain before each byte (default 0: no wait)",
+                    Bound::not_negative);
+    add_force_flag(app, *args);
+    return bind_steps(args, check_file, run_download);
+}
+
+CommandRun declare_download_restart(CLI::App& app) {
+    auto args = add_file_arguments(app);
+    add_force_flag(app, *args);
+    return bind_steps(args, check_file, run_download_restart);
 }
 
 }  // namespace zarn::cli

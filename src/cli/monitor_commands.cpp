@@ -2,8 +2,10 @@
 
 #include <atomic>
 #include <csignal>
+#include <optional>
 #include <ostream>
 
+#include "cli/number_options.h"
 #include "runtime/terminal.h"
 #include "runtime/text_format.h"
 
@@ -15,32 +17,20 @@ std::atomic<bool> interrupted{false};
 
 void on_interrupt(int) { interrupted = true; }
 
-// Connects, reads what decides the data definition and loads it, as the
-// program does after connecting, without reading every setting.
-bool start_live_data(CommandContext& c) {
-    System& s = c.system;
-    if (!s.connection.open_and_connect32()) return false;
-    // The data definition and its scales follow these settings: without them the numbers would lie.
-    const int read = s.tx.read_pump_variables(0);
-    if (read == Transactions::kLinkLost) report_lost_link(c);
-    if (read != Transactions::kReadComplete) return false;
-    s.connection.check_ZARN_pump(false);
-    s.connection.choose_data_definition(true);
-    s.connection.connection_status = connected;
-    s.connection.get_data_on = 1;
-    return s.channels.atod_data_points > 0;
-}
+struct MonitorArgs {
+    std::optional<int> count;       // passes
+    std::optional<double> seconds;  // running time
+    std::string csv;                // data log file
+    std::optional<int> interval;    // seconds between log rows; every pass without
+};
 
 std::string table_line(const PumpChannel& ch) {
     return strformat("%-28s %10.*f %-6s %6.1f%%", ch.name.c_str(), ch.precision, ch.shown_value(),
                      ch.shown_unit().c_str(), ch.percent);
 }
 
-}  // namespace
-
-int cmd_monitor(CommandContext& c, const MonitorOptions& options) {
+int run_monitor(CommandContext& c, const MonitorArgs& options) {
     System& s = c.system;
-    if (!start_live_data(c)) return kExitFailed;
     if (!options.csv.empty()) {
         if (options.interval) s.log.set_log_time(*options.interval, 0, 0, 0);
         s.log.start_log(options.csv);
@@ -109,9 +99,8 @@ int cmd_monitor(CommandContext& c, const MonitorOptions& options) {
     return status;
 }
 
-int cmd_status(CommandContext& c) {
+int run_status(CommandContext& c) {
     System& s = c.system;
-    if (!start_live_data(c)) return kExitFailed;
     const int pass = s.live.live_pass();
     if (pass == LiveData::kPassStopped) return kExitFailed;
     if (pass < 0) {
@@ -138,6 +127,26 @@ int cmd_status(CommandContext& c) {
     }
     if (active == 0) c.out << "Controller status:OK\n";
     return kExitOk;
+}
+
+}  // namespace
+
+CommandRun declare_monitor(CLI::App& app) {
+    auto args = std::make_shared<MonitorArgs>();
+    app.add_option("--count", args->count, "live passes to make")->check(real_number(Bound::not_negative));
+    add_real_option(app, "--seconds", args->seconds, "seconds to run", Bound::not_negative);
+    app.add_option("--csv", args->csv, "record a data log to this file");
+    app.add_option("--interval", args->interval, "seconds between logged rows (default every pass)")
+        ->check(real_number(Bound::above_zero));
+    return bind_steps(args, nullptr, run_monitor);
+}
+
+CommandRun declare_status(CLI::App&) {
+    // The status command reports an unreadable status definition file itself, with the raw
+    // status words; no other command reads the codes.
+    CommandRun steps = run_only(run_status);
+    steps.prepare = [](System& s) { s.status.ask_to_quit_without_file = false; };
+    return steps;
 }
 
 }  // namespace zarn::cli

@@ -1,20 +1,12 @@
 #pragma once
 
-#include <optional>
-#include <string>
-
-#include "cli/commands.h"
+#include "cli/command_table.h"
 
 namespace zarn::cli {
 
-struct MonitorOptions {
-    std::optional<int> count;       // passes
-    std::optional<double> seconds;  // running time
-    std::string csv;                // data log file
-    std::optional<int> interval;    // seconds between log rows; every pass without
-};
-
-int cmd_monitor(CommandContext& c, const MonitorOptions& options);
-int cmd_status(CommandContext& c);
+// Live data on the terminal, with an optional data log.
+CommandRun declare_monitor(CLI::App& app);
+// The status codes active in one live data pass.
+CommandRun declare_status(CLI::App& app);
 
 }  // namespace zarn::cli

@@ -1,8 +1,11 @@
 #include "cli/settings_commands.h"
 
+#include <memory>
 #include <ostream>
 #include <system_error>
 
+#include "cli/argument_checks.h"
+#include "cli/link_reports.h"
 #include "runtime/line_reader.h"
 #include "runtime/text_format.h"
 #include "ui/text_utils.h"
@@ -11,16 +14,6 @@
 namespace zarn::cli {
 
 namespace {
-
-// True only when every setting came whole; otherwise the read has named what it could not read.
-bool connect_and_read(CommandContext& c) {
-    System& s = c.system;
-    if (!s.connection.open_and_connect32()) return false;
-    s.connection.connection_status = connected;
-    const int result = s.tx.read_pump_variables(1);
-    if (result == Transactions::kLinkLost) report_lost_link(c);
-    return result == Transactions::kReadComplete;
-}
 
 // The checks the desktop program's file chooser makes before a file may be sent; a file that
 // fails them is named line by line and nothing is sent.
@@ -33,13 +26,6 @@ bool passes_send_check(CommandContext& c, const std::string& file, bool refuse_n
     if (refuse_no_access && check.no_access)
         c.err << "Some lines are not allowed at access level " << c.system.access.access_level << "\n";
     c.err << "Nothing was sent: " << file << " cannot be used\n";
-    return false;
-}
-
-bool file_exists(CommandContext& c, const std::string& file) {
-    std::error_code ec;
-    if (std::filesystem::is_regular_file(file, ec)) return true;
-    c.err << "No such file: " << file << "\n";
     return false;
 }
 
@@ -58,24 +44,64 @@ std::string shown_value(System& s, int number, int raw) {
     return text;
 }
 
-}  // namespace
+// A file description is one line of the settings file: each run of line ends and other control
+// characters becomes one space, and the ends are trimmed, so no part of it can become a setting.
+std::string description_line(const std::string& text) {
+    std::string line;
+    bool in_run = false;
+    for (char ch : text) {
+        const auto byte = static_cast<unsigned char>(ch);
+        if (byte < 32 || byte == 127) {
+            if (!in_run) line += ' ';
+            in_run = true;
+            continue;
+        }
+        in_run = false;
+        line += ch;
+    }
+    const size_t first = line.find_first_not_of(' ');
+    if (first == std::string::npos) return {};
+    return line.substr(first, line.find_last_not_of(' ') - first + 1);
+}
 
-int cmd_save_settings(CommandContext& c, const std::string& file, bool user, const std::string& description) {
-    if (!connect_and_read(c)) return kExitFailed;
+// The file and the options of the commands that name one.
+struct FileArgs {
+    std::string file;
+    std::string description;
+    bool user_only = false;
+};
+
+std::shared_ptr<FileArgs> add_file_argument(CLI::App& app) {
+    auto args = std::make_shared<FileArgs>();
+    app.add_option("FILE", args->file)->required();
+    return args;
+}
+
+void add_description_option(CLI::App& app, FileArgs& args) {
+    app.add_option("--desc", args.description, "the file's description");
+}
+
+// The description as it goes into the file: one line, no longer than a file keeps.
+std::string file_description(const FileArgs& a) {
+    return description_line(a.description).substr(0, PumpSettings::kMaxDescription);
+}
+
+int run_save_settings(CommandContext& c, const FileArgs& a) {
     PumpSettings& settings = c.system.settings;
-    settings.save_user_settings_flag = user ? 1 : 0;
-    const bool written =
-        settings.write_new_pump_settings_file(file, description.substr(0, PumpSettings::kMaxDescription));
+    settings.save_user_settings_flag = a.user_only ? 1 : 0;
+    const bool written = settings.write_new_pump_settings_file(a.file, file_description(a));
     settings.save_user_settings_flag = 1;
     return written ? kExitOk : kExitFailed;
 }
 
-int cmd_send_settings(CommandContext& c, const std::string& file) {
-    if (!file_exists(c, file) || !passes_send_check(c, file, true) || !connect_and_read(c))
-        return kExitFailed;
+int check_send_settings(CommandContext& c, const FileArgs& a) {
+    return check_file_exists(c, a.file) && passes_send_check(c, a.file, true) ? kExitOk : kExitFailed;
+}
+
+int run_send_settings(CommandContext& c, const FileArgs& a) {
     PumpSettings& settings = c.system.settings;
     settings.load_file_to_pump = 1;
-    const int result = settings.load_pump_parameters(file, "Loading settings from file...", true);
+    const int result = settings.load_pump_parameters(a.file, "Loading settings from file...", true);
     settings.load_file_to_pump = 0;
     if (result < 0) {
         if (c.system.link.port_gone() || !c.system.link.send_ack()) report_lost_link(c);
@@ -89,7 +115,8 @@ int cmd_send_settings(CommandContext& c, const std::string& file) {
     return kExitOk;
 }
 
-int cmd_check_settings(CommandContext& c, const std::string& file) {
+int run_check_settings(CommandContext& c, const FileArgs& a) {
+    const std::string& file = a.file;
     std::error_code ec;
     if (std::filesystem::status(file, ec).type() == std::filesystem::file_type::not_found) {
         c.err << "No such file: " << file << "\n";
@@ -110,40 +137,36 @@ int cmd_check_settings(CommandContext& c, const std::string& file) {
     return kExitOk;
 }
 
-int cmd_factory_reset(CommandContext& c) {
-    if (!c.system.connection.open_and_connect32()) return kExitFailed;
-    c.system.connection.connection_status = connected;
+int run_factory_reset(CommandContext& c) {
     return c.system.tuning.factpar_click() == 1 ? kExitOk : kExitFailed;
 }
 
-int cmd_user_defaults(CommandContext& c) {
-    if (!c.system.connection.open_and_connect32()) return kExitFailed;
-    c.system.connection.connection_status = connected;
+int run_user_defaults(CommandContext& c) {
     return c.system.tuning.load_user_default_file() == 1 ? kExitOk : kExitFailed;
 }
 
-int cmd_save_tuning(CommandContext& c, const std::string& file, const std::string& description) {
-    if (!connect_and_read(c)) return kExitFailed;
-    return c.system.tuning.write_new_tuning_settings_file(
-               file, description.substr(0, PumpSettings::kMaxDescription))
-               ? kExitOk
-               : kExitFailed;
+int run_save_tuning(CommandContext& c, const FileArgs& a) {
+    return c.system.tuning.write_new_tuning_settings_file(a.file, file_description(a)) ? kExitOk
+                                                                                       : kExitFailed;
 }
 
-int cmd_load_tuning(CommandContext& c, const std::string& file) {
-    if (!file_exists(c, file) || !passes_send_check(c, file, false) ||
-        !c.system.connection.open_and_connect32())
-        return kExitFailed;
-    c.system.connection.connection_status = connected;
-    return c.system.settings.load_pump_parameters(file, "Loading tuning settings from file...", false) < 0
+int check_load_tuning(CommandContext& c, const FileArgs& a) {
+    return check_file_exists(c, a.file) && passes_send_check(c, a.file, false) ? kExitOk : kExitFailed;
+}
+
+int run_load_tuning(CommandContext& c, const FileArgs& a) {
+    return c.system.settings.load_pump_parameters(a.file, "Loading tuning settings from file...", false) < 0
                ? kExitFailed
                : kExitOk;
 }
 
-int cmd_diff_settings(CommandContext& c, const std::string& file) {
-    if (!file_exists(c, file) || !connect_and_read(c)) return kExitFailed;
+int check_diff_settings(CommandContext& c, const FileArgs& a) {
+    return check_file_exists(c, a.file) ? kExitOk : kExitFailed;
+}
+
+int run_diff_settings(CommandContext& c, const FileArgs& a) {
     System& s = c.system;
-    LineReader reader{std::filesystem::path(file)};
+    LineReader reader{std::filesystem::path(a.file)};
     std::string line;
     int differences = 0;
     while (ini_read_line(reader, line) > 0) {
@@ -168,6 +191,41 @@ int cmd_diff_settings(CommandContext& c, const std::string& file) {
     }
     if (differences == 0) c.out << "No differences\n";
     return kExitOk;
+}
+
+}  // namespace
+
+CommandRun declare_save_settings(CLI::App& app) {
+    auto args = add_file_argument(app);
+    app.add_flag("--user", args->user_only, "only the user settings");
+    add_description_option(app, *args);
+    return bind_steps(args, nullptr, run_save_settings);
+}
+
+CommandRun declare_send_settings(CLI::App& app) {
+    return bind_steps(add_file_argument(app), check_send_settings, run_send_settings);
+}
+
+CommandRun declare_check_settings(CLI::App& app) {
+    return bind_steps(add_file_argument(app), nullptr, run_check_settings);
+}
+
+CommandRun declare_factory_reset(CLI::App&) { return run_only(run_factory_reset); }
+
+CommandRun declare_user_defaults(CLI::App&) { return run_only(run_user_defaults); }
+
+CommandRun declare_save_tuning(CLI::App& app) {
+    auto args = add_file_argument(app);
+    add_description_option(app, *args);
+    return bind_steps(args, nullptr, run_save_tuning);
+}
+
+CommandRun declare_load_tuning(CLI::App& app) {
+    return bind_steps(add_file_argument(app), check_load_tuning, run_load_tuning);
+}
+
+CommandRun declare_diff_settings(CLI::App& app) {
+    return bind_steps(add_file_argument(app), check_diff_settings, run_diff_settings);
 }
 
 }  // namespace zarn::cli

@@ -1,18 +1,17 @@
 #pragma once
 
-#include <string>
-
-#include "cli/commands.h"
+#include "cli/command_table.h"
 
 namespace zarn::cli {
 
-int cmd_save_settings(CommandContext& c, const std::string& file, bool user, const std::string& description);
-int cmd_send_settings(CommandContext& c, const std::string& file);
-int cmd_check_settings(CommandContext& c, const std::string& file);
-int cmd_factory_reset(CommandContext& c);
-int cmd_user_defaults(CommandContext& c);
-int cmd_save_tuning(CommandContext& c, const std::string& file, const std::string& description);
-int cmd_load_tuning(CommandContext& c, const std::string& file);
-int cmd_diff_settings(CommandContext& c, const std::string& file);
+// The settings and tuning files, and the controller's own default sets.
+CommandRun declare_save_settings(CLI::App& app);
+CommandRun declare_send_settings(CLI::App& app);
+CommandRun declare_check_settings(CLI::App& app);
+CommandRun declare_factory_reset(CLI::App& app);
+CommandRun declare_user_defaults(CLI::App& app);
+CommandRun declare_save_tuning(CLI::App& app);
+CommandRun declare_load_tuning(CLI::App& app);
+CommandRun declare_diff_settings(CLI::App& app);
 
 }  // namespace zarn::cli

@@ -1,0 +1,54 @@
+#include "cli/command_table.h"
+
+#include "cli/controller_commands.h"
+#include "cli/convert_command.h"
+#include "cli/download_commands.h"
+#include "cli/monitor_commands.h"
+#include "cli/raw_command.h"
+#include "cli/settings_commands.h"
+
+namespace zarn::cli {
+
+const std::vector<Command>& command_table() {
+    static const std::vector<Command> table = {
+        {"ports", "print the ports that open", Link::none, declare_ports},
+        {"probe", "find the controller and print its port and version", Link::controller_or_standard,
+         declare_probe},
+        {"get", "read variables", Link::controller, declare_get},
+        {"set", "write a numeric variable", Link::controller, declare_set},
+        {"set-text", "write a text variable", Link::controller, declare_set_text},
+        {"store", "store the settings in the controller's non-volatile memory", Link::controller,
+         declare_store},
+        {"read-all", "read all settings", Link::controller, declare_read_all},
+        {"convert", "a raw count in both unit systems, or an engineering value as a raw count", Link::none,
+         declare_convert},
+        {"monitor", "show live pump data and record it", Link::live, declare_monitor},
+        {"status", "print the active status codes", Link::live, declare_status},
+        {"save-settings", "read all settings and save them to a file", Link::settings, declare_save_settings},
+        {"send-settings", "send a settings file to the controller", Link::settings, declare_send_settings},
+        {"check-settings", "check a settings file line by line", Link::none, declare_check_settings},
+        {"factory-reset", "reset the controller to factory defaults", Link::session, declare_factory_reset},
+        {"user-defaults", "reset the user settings to factory defaults", Link::session,
+         declare_user_defaults},
+        {"save-tuning", "save the tuning set of the control mode", Link::settings, declare_save_tuning},
+        {"load-tuning", "send a tuning file to the controller", Link::session, declare_load_tuning},
+        {"diff-settings", "a settings file beside the controller's values", Link::settings,
+         declare_diff_settings},
+        {"download", "update the controller's software from an Intel-hex file", Link::full, declare_download},
+        {"download-restart", "finish a download that stopped with the controller in its loader", Link::loader,
+         declare_download_restart},
+        {"raw", "send one frame of hexadecimal bytes and print the reply", Link::controller, declare_raw},
+    };
+    return table;
+}
+
+int run_command(const CommandRun& steps, Link link, CommandContext& c) {
+    if (steps.check) {
+        const int status = steps.check(c);
+        if (status != kExitOk) return status;
+    }
+    if (!make_link(c, link)) return kExitFailed;
+    return steps.run(c);
+}
+
+}  // namespace zarn::cli
