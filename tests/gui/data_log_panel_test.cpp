@@ -197,8 +197,8 @@ TEST_F(DataLogPanelTest, TheEnduranceCycleIsSetFromItsFieldsAndKeptInTheOptionsF
     s.options.options_load_file();
     EXPECT_EQ(on_panel<QSpinBox>("log_endurance_on_time")->value(), 45);
     EXPECT_EQ(on_panel<QSpinBox>("log_endurance_period")->value(), 3);
-    EXPECT_EQ(on_panel<QComboBox>("log_interval_ring")->currentData().toInt(), kLogIntervals[1].seconds);
-    EXPECT_EQ(s.log.log_time, kLogIntervals[1].seconds);
+    EXPECT_EQ(on_panel<QComboBox>("log_interval_ring")->currentData().toInt(), 1);
+    EXPECT_EQ(s.log.log_time, 1);
 }
 
 TEST_F(DataLogPanelTest, AnUntickedChannelLeavesTheChartAndTheLogAndThePlotFileRemembersIt) {

@@ -663,9 +663,9 @@ TEST_F(DataLogTest, TheOptionsResetTheIntervalToEntryOne) {
     EXPECT_FALSE((ui.dimmed[{logPanel, logpanel::endurance_period}]));
     log.set_log_control_index();
     EXPECT_EQ(log.log_data_interval_index, 1);
-    EXPECT_EQ(log.log_time, kLogIntervals[1].seconds);
+    EXPECT_EQ(log.log_time, 1);
     EXPECT_EQ(log.log_endurance, 0);
-    EXPECT_EQ((ui.values[{logPanel, logpanel::interval_ring}]), kLogIntervals[1].seconds);
+    EXPECT_EQ((ui.values[{logPanel, logpanel::interval_ring}]), 1);
     EXPECT_TRUE((ui.dimmed[{logPanel, logpanel::endurance_period}]));
 }
 
