@@ -7,10 +7,10 @@
 #include "app/program_paths.h"
 #include "app/system.h"
 #include "cli/command_table.h"
+#include "cli/terminal.h"
+#include "cli/terminal_ui.h"
 #include "ports/port_setup.h"
 #include "runtime/clock.h"
-#include "runtime/terminal.h"
-#include "ui/terminal_ui.h"
 
 using namespace zarn;
 

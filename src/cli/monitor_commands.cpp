@@ -6,7 +6,7 @@
 #include <ostream>
 
 #include "cli/number_options.h"
-#include "runtime/terminal.h"
+#include "cli/terminal.h"
 #include "runtime/text_format.h"
 
 namespace zarn::cli {

@@ -1,4 +1,4 @@
-#include "ui/terminal_ui.h"
+#include "cli/terminal_ui.h"
 
 #include <iostream>
 

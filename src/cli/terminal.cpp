@@ -1,4 +1,4 @@
-#include "runtime/terminal.h"
+#include "cli/terminal.h"
 
 #ifdef _WIN32
 #include <io.h>
