@@ -1,7 +1,6 @@
 #include "sim/definition_fields.h"
 
 #include <charconv>
-#include <cstdlib>
 
 namespace zarn::sim {
 
@@ -17,11 +16,11 @@ std::string_view trimmed(std::string_view field) {
     return field;
 }
 
+// Whatever the locale: the files write a decimal point.
 bool decimal_number(std::string_view field) {
-    const std::string text(field);
-    char* end = nullptr;
-    std::strtod(text.c_str(), &end);
-    return !text.empty() && end == text.c_str() + text.size();
+    double value = 0;
+    const auto [end, error] = std::from_chars(field.data(), field.data() + field.size(), value);
+    return !field.empty() && error == std::errc() && end == field.data() + field.size();
 }
 
 // Reads the numbered columns into `out`, in the order given; false when any is not whole.

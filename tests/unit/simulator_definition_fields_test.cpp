@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <tuple>
 
 #include "sim/definition_fields.h"
@@ -22,6 +23,16 @@ TEST(SimulatorDefinitionFields, AChannelLineGivesTheColumnsTheBlockIsMadeFrom) {
         "6,Case Temperature,degC,degF,2,-3,125,32,257,-40,12x,137,2389,-41,40,1.80,33,1,0",
     };
     for (const char* line : refused) EXPECT_FALSE(sim::read_channel_line(line)) << line;
+}
+
+TEST(SimulatorDefinitionFields, TheUnitFactorsDecimalPointIsReadInEveryLocale) {
+    const std::string kept = std::setlocale(LC_ALL, nullptr);
+    if (!std::setlocale(LC_ALL, "de_DE.UTF-8")) GTEST_SKIP() << "no German locale on this machine";
+    const bool read =
+        sim::read_channel_line("4,Pressure Feedback,BAR,PSI,0,0,420,0,6091,0,420,410,2990,0,0,14.5038,0,1,1")
+            .has_value();
+    std::setlocale(LC_ALL, kept.c_str());
+    EXPECT_TRUE(read);
 }
 
 TEST(SimulatorDefinitionFields, AVariableLineGivesNumberKindRangeDefaultAndScale) {
