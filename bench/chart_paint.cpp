@@ -2,10 +2,12 @@
 // 5000-point window at two common screen sizes, against a budget of 4 ms a
 // frame (30 frames a second then take an eighth of the processor), and one
 // live pass's add_points, against the 10 ms that a live pass lasts at the
-// least (the protocol's wait after the read frame).
+// least (the protocol's wait after the read frame), and the paints while
+// passes come in faster than frames, against one a frame period.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QEvent>
 #include <QImage>
 #include <chrono>
 #include <cmath>
@@ -85,6 +87,36 @@ void BM_AddPoints(benchmark::State& state) {
     state.SetLabel("pass_ratio = add_points time / 10 ms live pass");
 }
 BENCHMARK(BM_AddPoints)->Unit(benchmark::kNanosecond)->UseRealTime();
+
+// Live passes far faster than frames, the event loop running between them: the chart paints
+// once a frame period (34 ms) at most, however many passes came in between.
+void BM_PaintsWhileFed(benchmark::State& state) {
+    struct PaintCounter : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::Paint) ++paints;
+            return false;
+        }
+    };
+    zarn::StripChart chart(kTraces, 1000);
+    chart.resize(400, 200);
+    chart.show();
+    QCoreApplication::processEvents();
+    PaintCounter counter;
+    chart.installEventFilter(&counter);
+    const std::vector<double> values(kTraces, 40.0);
+
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        chart.add_points(values.data(), kTraces);
+        QCoreApplication::processEvents();
+    }
+    const double seconds = seconds_since(start);
+    state.counters["paints_per_s"] = counter.paints / seconds;
+    state.counters["frame_ratio"] = counter.paints / (seconds / 0.034 + 1);
+    state.SetLabel("frame_ratio = paints / frame periods of 34 ms, at most 1");
+}
+BENCHMARK(BM_PaintsWhileFed)->MinTime(2.0)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace
 

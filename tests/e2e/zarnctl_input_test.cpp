@@ -211,7 +211,7 @@ TEST_P(ZarnctlMonitorSignal, EndsMonitoringAndSavesTheLog) {
     ASSERT_EQ(monitor.first_line().rfind("pass 1: ", 0), 0u) << monitor.first_line();
     std::this_thread::sleep_for(std::chrono::seconds(1));
     monitor.signal(GetParam());
-    EXPECT_EQ(monitor.wait(10), 0);
+    EXPECT_EQ(monitor.wait(kHangSeconds), 0);
     const std::string log = read_file(csv);
     EXPECT_EQ(log.rfind("ZARER LOGGED DATA FILE,File date,", 0), 0u) << log;
     EXPECT_NE(log.find("\n ,Displacement Feedback,"), std::string::npos);

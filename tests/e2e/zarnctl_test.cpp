@@ -82,7 +82,8 @@ TEST_F(ZarnctlAgainstZarnsim, AControllerThatHangsUpDuringABulkReadFailsClearly)
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("COMMUNICATION LOST: the serial port " + device() + " went away"), std::string::npos)
         << r.err;
-    EXPECT_LT(r.seconds, 10);
+    // About a second; waiting out twice 0.2 s for each of the 180 settings left takes over a minute.
+    EXPECT_LT(r.seconds, 30);
 }
 
 TEST_F(ZarnctlAgainstZarnsim, MonitorPrintsALinePerPassAndStatusTheActiveCodes) {
@@ -103,7 +104,7 @@ TEST_F(ZarnctlAgainstZarnsim, CtrlCEndsMonitoringAndSavesTheLog) {
     BackgroundProgram monitor({zarnctl(), "--port", device(), "monitor", "--csv", csv});
     ASSERT_EQ(monitor.first_line().rfind("pass 1: ", 0), 0u) << monitor.first_line();
     monitor.signal(SIGINT);
-    EXPECT_EQ(monitor.wait(10), 0);
+    EXPECT_EQ(monitor.wait(kHangSeconds), 0);
     const std::string log = read_file(csv);
     EXPECT_EQ(log.rfind("ZARER LOGGED DATA FILE,File date,", 0), 0u) << log;
     EXPECT_NE(log.find("\n ,Displacement Feedback,"), std::string::npos);
@@ -193,6 +194,7 @@ TEST(Zarnctl, ConvertShowsRawCountsInBothUnitSystemsAndBack) {
     struct Case {
         std::vector<std::string> args;
         std::string out;
+        std::string err = "";  // a count outside the variable's range is named
     };
     const Case cases[] = {
         {{"convert", "141", "1700"}, "141=1700 210 BAR 3046 PSI\n"},
@@ -201,6 +203,13 @@ TEST(Zarnctl, ConvertShowsRawCountsInBothUnitSystemsAndBack) {
         {{"convert", "68", "--eng", "2.5"}, "34186\n"},
         {{"convert", "231", "2000"}, "231=2000 186 Nm 1642 lbf.in\n"},
         {{"convert", "34", "--eng", "1450", "--units", "1"}, "99\n"},
+        // 410 + 999 x 2580 / 420 counts; 9000 psi is 620.5 bar.
+        {{"convert", "141", "--eng", "999"},
+         "6546\n",
+         "Variable 141: 999 is outside 410..2990 (0..420 BAR)\n"},
+        {{"convert", "34", "--eng", "9000", "--units", "1"},
+         "620\n",
+         "Variable 34: 9000 is outside 100..500 (1450..7251 PSI)\n"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> argv = {zarnctl()};
@@ -208,6 +217,7 @@ TEST(Zarnctl, ConvertShowsRawCountsInBothUnitSystemsAndBack) {
         RunResult r = run_program(argv);
         EXPECT_EQ(r.status, 0) << r.err;
         EXPECT_EQ(r.out, c.out) << c.args[1];
+        EXPECT_EQ(r.err, c.err) << c.args[1];
     }
     RunResult plain = run_program({zarnctl(), "convert", "20", "3"});
     EXPECT_EQ(plain.status, 1);

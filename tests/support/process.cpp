@@ -95,7 +95,8 @@ BackgroundProgram::BackgroundProgram(const std::vector<std::string>& argv) {
     pid_ = spawn(argv, {}, out[1], -1);
     close(out[1]);
     out_fd_ = out[0];
-    const auto deadline = Steady::now() + std::chrono::seconds(10);
+    // Long enough for a loaded machine: it only stops a program that never speaks.
+    const auto deadline = Steady::now() + std::chrono::seconds(kHangSeconds);
     char c;
     while (Steady::now() < deadline) {
         pollfd fd{out_fd_, POLLIN, 0};

@@ -5,6 +5,9 @@
 
 namespace zarn::test {
 
+// A deadline that only a hung program misses, however loaded the machine.
+inline constexpr int kHangSeconds = 120;
+
 struct RunResult {
     int status = -1;  // exit status; -1 when it had to be killed
     std::string out;
@@ -15,7 +18,7 @@ struct RunResult {
 // Runs a program to its end (killed after `timeout` seconds), with extra
 // environment entries "NAME=value".
 RunResult run_program(const std::vector<std::string>& argv, const std::vector<std::string>& env = {},
-                      double timeout = 60);
+                      double timeout = kHangSeconds);
 
 // A program running in the background for the length of a test; its first
 // line of output is read at start.
