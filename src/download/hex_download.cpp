@@ -1,9 +1,9 @@
 // Choosing and checking the hex file, and the download panel's idle state.
 #include "download/hex_download.h"
 
+#include "runtime/atomic_file.h"
 #include "runtime/line_reader.h"
 #include "runtime/text_format.h"
-#include "settings/writable_folder.h"
 #include "ui/panels.h"
 #include "ui/text_utils.h"
 

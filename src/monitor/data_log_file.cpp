@@ -1,66 +1,10 @@
 #include <algorithm>
-#include <fstream>
-#include <system_error>
 
 #include "monitor/data_log.h"
+#include "runtime/atomic_file.h"
 #include "runtime/text_format.h"
 
 namespace zarn {
-
-namespace {
-
-namespace fs = std::filesystem;
-
-enum class WriteResult { written, not_opened, not_written };
-
-// Appends the whole text or nothing: a failed write is cut off again at the
-// size the file had before, so the file never ends in half a save.
-WriteResult append_whole(const fs::path& path, const std::string& text) {
-    std::error_code ec;
-    const bool existed = fs::exists(path, ec);
-    std::uintmax_t size_before = 0;
-    if (existed) {
-        size_before = fs::file_size(path, ec);
-        // Without its size the file could not be put back after a failure.
-        if (ec) return WriteResult::not_opened;
-    }
-    std::ofstream out(path, std::ios::binary | std::ios::app);
-    if (!out.is_open()) return WriteResult::not_opened;
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    out.flush();
-    out.close();
-    if (out) return WriteResult::written;
-    if (existed)
-        fs::resize_file(path, size_before, ec);
-    else
-        fs::remove(path, ec);
-    return WriteResult::not_written;
-}
-
-// The first write of a run replaces the file through a temporary one, so a
-// failure leaves the earlier file as it was.
-WriteResult replace_whole(const fs::path& path, const std::string& text) {
-    fs::path temporary = path;
-    temporary += ".tmp";
-    std::error_code ec;
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out.is_open()) return WriteResult::not_opened;
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
-        out.flush();
-        out.close();
-        if (!out) {
-            fs::remove(temporary, ec);
-            return WriteResult::not_written;
-        }
-    }
-    fs::rename(temporary, path, ec);
-    if (!ec) return WriteResult::written;
-    fs::remove(temporary, ec);
-    return WriteResult::not_written;
-}
-
-}  // namespace
 
 std::string DataLog::log_file_text() const {
     std::string text;
@@ -99,11 +43,12 @@ int DataLog::save_log_data(const std::filesystem::path& path) {
     show(logpanel::mode_text, mode);
 
     const std::string text = log_file_text();
-    const WriteResult result = path.empty() ? WriteResult::not_opened
-                               : append     ? append_whole(path, text)
-                                            : replace_whole(path, text);
-    if (result != WriteResult::written) {
-        const char* what = result == WriteResult::not_opened ? "open" : "write";
+    // The first write of a run replaces the file, so a failure leaves the earlier file as it was.
+    const FileWrite result = path.empty() ? FileWrite::not_opened
+                             : append     ? append_to_file(path, text)
+                                          : replace_file(path, text);
+    if (result != FileWrite::written) {
+        const char* what = result == FileWrite::not_opened ? "open" : "write";
         ui_.message_box("SYSTEM ERROR",
                         strformat("ERROR: Could not %s log file\n%s", what, path.string().c_str()));
         return 0;

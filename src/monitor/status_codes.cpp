@@ -1,9 +1,9 @@
 #include "monitor/status_codes.h"
 
 #include "link/byte_text.h"
+#include "runtime/atomic_file.h"
 #include "runtime/line_reader.h"
 #include "runtime/text_format.h"
-#include "settings/writable_folder.h"
 #include "ui/panels.h"
 
 namespace zarn {

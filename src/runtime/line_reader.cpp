@@ -1,14 +1,10 @@
 #include "runtime/line_reader.h"
 
+#include "runtime/file_open.h"
+
 namespace zarn {
 
-LineReader::LineReader(const std::filesystem::path& path) {
-#ifdef _WIN32
-    file_ = _wfopen(path.c_str(), L"rb");
-#else
-    file_ = std::fopen(path.c_str(), "rb");
-#endif
-}
+LineReader::LineReader(const std::filesystem::path& path) { file_ = open_file(path, "rb"); }
 
 LineReader::LineReader(std::string_view bytes) : in_memory_(true), bytes_(bytes) {}
 

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <optional>
 
+#include "runtime/file_open.h"
 #include "settings/ini_document.h"
 
 namespace zarn {

@@ -3,8 +3,8 @@
 #include <charconv>
 #include <string>
 
+#include "runtime/file_open.h"
 #include "settings/ini_document.h"
-#include "settings/writable_folder.h"
 
 namespace zarn {
 

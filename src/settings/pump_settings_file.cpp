@@ -1,10 +1,10 @@
 // The settings file as text: writing it, checking it line by line, reading entries.
 #include <system_error>
 
+#include "runtime/atomic_file.h"
 #include "runtime/line_reader.h"
 #include "runtime/text_format.h"
 #include "settings/pump_settings.h"
-#include "settings/writable_folder.h"
 #include "ui/text_utils.h"
 
 namespace zarn {

@@ -3,8 +3,8 @@
 #include <system_error>
 #include <vector>
 
+#include "runtime/atomic_file.h"
 #include "runtime/text_format.h"
-#include "settings/writable_folder.h"
 #include "ui/text_utils.h"
 
 namespace zarn {

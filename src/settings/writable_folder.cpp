@@ -1,26 +1,18 @@
 #include "settings/writable_folder.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <system_error>
+
+#include "runtime/atomic_file.h"
+#include "runtime/file_open.h"
 
 namespace zarn {
 
 namespace {
 
-std::FILE* open_file(const std::filesystem::path& path, bool write) {
-#ifdef _WIN32
-    return _wfopen(path.c_str(), write ? L"wb" : L"rb");
-#else
-    return std::fopen(path.c_str(), write ? "wb" : "rb");
-#endif
-}
-
-std::string errno_text(int code) { return std::generic_category().message(code); }
-
 bool can_create_file_in(const std::filesystem::path& folder) {
     const std::filesystem::path probe = folder / WritableFolder::kProbeName;
-    std::FILE* file = open_file(probe, true);
+    std::FILE* file = open_file(probe, "wb");
     if (!file) return false;
     std::fclose(file);
     std::error_code ignored;
@@ -29,50 +21,6 @@ bool can_create_file_in(const std::filesystem::path& folder) {
 }
 
 }  // namespace
-
-bool write_file_atomically(const std::filesystem::path& path, std::string_view bytes, std::string* error) {
-    std::filesystem::path temporary = path;
-    temporary += ".tmp";
-    auto fail = [&](const std::string& reason, bool remove_temporary) {
-        if (remove_temporary) {
-            std::error_code ignored;
-            std::filesystem::remove(temporary, ignored);
-        }
-        if (error) *error = "Cannot write " + path.string() + ": " + reason;
-        return false;
-    };
-
-    std::FILE* file = open_file(temporary, true);
-    if (!file) return fail(errno_text(errno), false);
-    bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    int write_errno = errno;
-    if (std::fflush(file) != 0 && written) {
-        written = false;
-        write_errno = errno;
-    }
-    if (std::fclose(file) != 0 && written) {
-        written = false;
-        write_errno = errno;
-    }
-    if (!written) return fail(errno_text(write_errno), true);
-
-    std::error_code ec;
-    std::filesystem::rename(temporary, path, ec);
-    if (ec) return fail(ec.message(), true);
-    return true;
-}
-
-bool read_whole_file(const std::filesystem::path& path, std::string& bytes) {
-    bytes.clear();
-    std::FILE* file = open_file(path, false);
-    if (!file) return false;
-    char buffer[4096];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.append(buffer, n);
-    bool ok = !std::ferror(file);
-    std::fclose(file);
-    return ok;
-}
 
 WritableFolder::WritableFolder(std::filesystem::path program_dir, std::filesystem::path data_dir)
     : program_dir_(std::move(program_dir)), data_dir_(std::move(data_dir)) {

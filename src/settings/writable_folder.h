@@ -6,15 +6,6 @@
 
 namespace zarn {
 
-// Writes the whole file under the name `path` + ".tmp" in the same folder and
-// renames it into place, so that a crash or a full disk leaves either the old
-// file or the new one, never half of one. On failure the temporary file is
-// removed, the file at `path` is as it was, and `error` (when given) says why.
-bool write_file_atomically(const std::filesystem::path& path, std::string_view bytes, std::string* error);
-
-// Reads a whole file as bytes. False when it cannot be opened or read.
-bool read_whole_file(const std::filesystem::path& path, std::string& bytes);
-
 // The folder that holds the program's own files (the options file and the plot
 // files). An installed program often lies in a folder the user cannot write,
 // so the choice is made once, when the object is made: the program folder when

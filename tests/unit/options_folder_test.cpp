@@ -56,19 +56,6 @@ TEST(OptionsFolder, WithNowhereToWriteTheFirstRunReportsItAndUsesTheDefaults) {
     EXPECT_EQ(options.showplot[0], 0);
 }
 
-TEST(OptionsFolder, AFileIsWrittenWholeOrNotAtAll) {
-    TempDir dir;
-    std::string error;
-    ASSERT_TRUE(write_file_atomically(dir / "f.ini", "a=1\r\n", &error)) << error;
-    ASSERT_TRUE(write_file_atomically(dir / "f.ini", "b=2\r\n", &error)) << error;
-    EXPECT_EQ(read_file(dir / "f.ini"), "b=2\r\n");
-    EXPECT_FALSE(std::filesystem::exists(dir / "f.ini.tmp"));
-
-    write_file(dir / "regular", "");
-    EXPECT_FALSE(write_file_atomically(dir / "regular" / "f.ini", "c=3\r\n", &error));
-    EXPECT_EQ(error, "Cannot write " + (dir / "regular" / "f.ini").string() + ": Not a directory");
-}
-
 // --- [Ports]
 
 TEST(OptionsPorts, EntriesOfThePortsSectionApplyOverTheMap) {

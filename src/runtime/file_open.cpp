@@ -1,0 +1,29 @@
+#include "runtime/file_open.h"
+
+#include <string_view>
+
+namespace zarn {
+
+std::FILE* open_file(const std::filesystem::path& path, const char* mode) {
+#ifdef _WIN32
+    const std::string_view narrow(mode);
+    const std::wstring wide(narrow.begin(), narrow.end());
+    return _wfopen(path.c_str(), wide.c_str());
+#else
+    return std::fopen(path.c_str(), mode);
+#endif
+}
+
+bool read_whole_file(const std::filesystem::path& path, std::string& bytes) {
+    bytes.clear();
+    std::FILE* file = open_file(path, "rb");
+    if (!file) return false;
+    char buffer[4096];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.append(buffer, n);
+    bool ok = !std::ferror(file);
+    std::fclose(file);
+    return ok;
+}
+
+}  // namespace zarn
