@@ -29,7 +29,6 @@ constexpr int kRampSelectAnalog = 2;
 
 // A frame carries 16 bits: nothing outside reaches the controller intact.
 constexpr int kFrameValueMax = 65535;
-constexpr int kSignedOffset = 32767;
 
 inline ControlRef digital_ramp_switch() { return ctrl(quickPanel, quick::digital_ramp_switch); }
 

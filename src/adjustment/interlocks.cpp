@@ -81,8 +81,8 @@ bool SettingAdjustment::refused_by_limits(int number, int raw, ControlRef source
 
 // The displacement command counts that the maximum displacement percentage stands for.
 int SettingAdjustment::max_displacement_counts() {
-    set_variable_scale_altvar(s_.vars, kMaxDisplacement);
-    return get_qcmd_counts(s_.vars, s_.vars.find(kMaxDisplacement)->scaled_value[0]);
+    const Variable& v = *s_.vars.find(kMaxDisplacement);
+    return get_qcmd_counts(s_.vars, scale_count(s_.vars, v, v.value).value[0]);
 }
 
 }  // namespace zarn

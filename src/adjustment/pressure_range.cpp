@@ -19,8 +19,8 @@ constexpr double kSameEngineering = 1e-6;
 }  // namespace
 
 double SettingAdjustment::engineering_value(int number) {
-    set_variable_scale_altvar(s_.vars, number);
-    return s_.vars.find(number)->scaled_value[s_.vars.display_units == 1 ? 1 : 0];
+    const Variable& v = *s_.vars.find(number);
+    return scale_count(s_.vars, v, v.value).value[unit_index(s_.vars)];
 }
 
 // The count held already when it still stands for the value: converting back
@@ -28,7 +28,7 @@ double SettingAdjustment::engineering_value(int number) {
 int SettingAdjustment::raw_keeping_engineering(int number, double engineering) {
     if (std::abs(engineering_value(number) - engineering) <= kSameEngineering)
         return s_.vars.find(number)->value;
-    return set_scaled_variable_value(s_.vars, number, engineering);
+    return counts_for_engineering(s_.vars, *s_.vars.find(number), engineering, unit_index(s_.vars));
 }
 
 void SettingAdjustment::follow_pressure_range() {

@@ -16,8 +16,6 @@ using namespace adjustment;
 namespace {
 
 constexpr double kAfterScaledEntry = 0.01;
-// Far beyond every engineering range, and small enough that no scale turns it into more than an int holds.
-constexpr double kMaxEngineering = 100000.0;
 
 // Truncation toward zero that cannot overflow; what a frame cannot carry is refused later.
 int truncated(double x) {
@@ -45,10 +43,7 @@ bool SettingAdjustment::shows_raw_value(ControlRef control) const {
 
 int SettingAdjustment::raw_from_engineering(int number, double entered) {
     const Variable* v = s_.vars.find(number);
-    if (!v) return 0;
-    if (!std::isfinite(entered) || std::abs(entered) > kMaxEngineering) return -1;
-    if (v->kind == kind_scaled && v->scale_type == -1) return static_cast<int>(entered) + kSignedOffset;
-    return set_scaled_variable_value(s_.vars, number, entered);
+    return v ? counts_of_entry(s_.vars, *v, entered) : 0;
 }
 
 int SettingAdjustment::raw_from_control(int number, int kind, ControlRef control, double entered) {

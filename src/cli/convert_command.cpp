@@ -7,6 +7,7 @@
 #include "cli/argument_checks.h"
 #include "cli/number_options.h"
 #include "runtime/text_format.h"
+#include "variables/engineering_text.h"
 #include "variables/scaling.h"
 
 namespace zarn::cli {
@@ -34,13 +35,11 @@ Variable* scaled_variable(CommandContext& c, int number) {
 }
 
 int convert_raw(CommandContext& c, int number, int raw) {
-    Variable* v = scaled_variable(c, number);
+    const Variable* v = scaled_variable(c, number);
     if (!v) return kExitFailed;
-    v->value = raw;
-    c.system.display.update_variable_controls(number);
     c.out << number << "=" << raw;
     for (int k = 0; k < 2; ++k)
-        c.out << " " << format_real(v->scaled_value[k], v->precision) << " " << v->unit_name[k];
+        c.out << " " << engineering_text(c.system.variables, *v, raw, k) << " " << shown_unit(*v, k);
     c.out << "\n";
     return kExitOk;
 }
@@ -54,9 +53,15 @@ int convert_eng(CommandContext& c, int number, double eng, int units) {
         c.err << "--units is 0 (bar, Nm) or 1 (psi, lbf.in)\n";
         return kExitUsage;
     }
-    if (!scaled_variable(c, number)) return kExitFailed;
-    c.system.variables.display_units = units;
-    c.out << set_scaled_variable_value(c.system.variables, number, eng) << "\n";
+    const Variable* v = scaled_variable(c, number);
+    if (!v) return kExitFailed;
+    VariableTable& vars = c.system.variables;
+    vars.display_units = units;
+    const int raw = counts_for_engineering(vars, *v, eng, units);
+    c.out << raw << "\n";
+    // The count is the answer all the same; the note says that a setting entry would refuse it.
+    if (!within_range(*v, counts_as_read(vars, *v, eng)))
+        c.err << outside_range_text(vars, *v, strformat("%g", eng)) << "\n";
     return kExitOk;
 }
 

@@ -9,6 +9,7 @@
 #include "runtime/line_reader.h"
 #include "runtime/text_format.h"
 #include "ui/text_utils.h"
+#include "variables/engineering_text.h"
 #include "variables/scaling.h"
 
 namespace zarn::cli {
@@ -30,18 +31,11 @@ bool passes_send_check(CommandContext& c, const std::string& file, bool refuse_n
 }
 
 // A raw value with its engineering value in the current units, for scaled variables.
-std::string shown_value(System& s, int number, int raw) {
-    Variable& v = *s.variables.find(number);
+std::string shown_value(const VariableTable& vars, int number, int raw) {
+    const Variable& v = *vars.find(number);
     if (v.scale_type != 1 && v.scale_type != 2) return std::to_string(raw);
-    const int kept = v.value;
-    v.value = raw;
-    s.display.update_variable_controls(number);
-    const int u = s.variables.display_units == 1 ? 1 : 0;
-    std::string text = strformat("%d (%s %s)", raw, format_real(v.scaled_value[u], v.precision).c_str(),
-                                 v.unit_name[u].c_str());
-    v.value = kept;
-    s.display.update_variable_controls(number);
-    return text;
+    const int u = unit_index(vars);
+    return strformat("%d (%s %s)", raw, engineering_text(vars, v, raw, u).c_str(), shown_unit(v, u).c_str());
 }
 
 // A file description is one line of the settings file: each run of line ends and other control
@@ -184,8 +178,9 @@ int run_diff_settings(CommandContext& c, const FileArgs& a) {
             int value = 0;
             scan(entry.value, "%d", value);
             if (value == v.value) continue;
-            c.out << entry.number << " " << v.name << ": file " << shown_value(s, entry.number, value)
-                  << ", controller " << shown_value(s, entry.number, v.value) << "\n";
+            c.out << entry.number << " " << v.name << ": file "
+                  << shown_value(s.variables, entry.number, value) << ", controller "
+                  << shown_value(s.variables, entry.number, v.value) << "\n";
         }
         ++differences;
     }

@@ -10,9 +10,10 @@
 #include <QSpinBox>
 
 #include "gui/changed_entry.h"
+#include "gui/control_registry.h"
 #include "gui/decimal_spin_box.h"
 #include "gui/setting_entry.h"
-#include "gui/settings_row.h"
+#include "variables/engineering_text.h"
 
 namespace zarn {
 
@@ -90,7 +91,7 @@ QString BoundControls::tooltip(int number) const {
     const Variable* v = s_.variables.find(number);
     if (!v || !v->defined()) return {};
     QString tip = QString("Variable %1: %2").arg(number).arg(to_qstring(v->name));
-    if (v->kind != kind_text) tip += "\nRange " + range_text(s_.variables, *v);
+    if (v->kind != kind_text) tip += "\nRange " + to_qstring(range_text(s_.variables, *v));
     return tip;
 }
 

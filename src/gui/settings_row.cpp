@@ -2,26 +2,16 @@
 
 #include "adjustment/setting_adjustment.h"
 #include "gui/control_registry.h"
-#include "runtime/text_format.h"
+#include "variables/engineering_text.h"
 #include "variables/scaling.h"
 
 namespace zarn {
 
 namespace {
 
-// A signed-offset variable holds value + 32767 so that the frame stays unsigned.
-constexpr int kSignedOffset = 32767;
-
-int unit_index(const VariableTable& vars) { return vars.display_units == 1 ? 1 : 0; }
-
-bool linear_or_pressure(const Variable& v) { return v.scale_type == 1 || v.scale_type == 2; }
-
-bool shown_scaled(const Variable& v) {
-    return v.kind == kind_scaled && (linear_or_pressure(v) || v.scale_type == -1);
-}
-
-QString engineering_text(VariableTable& vars, const Variable& v, int raw) {
-    return QString::fromStdString(format_real(engineering_at_count(vars, v.number, raw), v.precision));
+QString count_text(const VariableTable& vars, const Variable& v, int raw) {
+    if (shown_in_engineering_units(v)) return to_qstring(engineering_text(vars, v, raw, unit_index(vars)));
+    return QString::number(raw);
 }
 
 QString value_text(const VariableTable& vars, const Variable& v) {
@@ -31,10 +21,7 @@ QString value_text(const VariableTable& vars, const Variable& v) {
         while (text.endsWith('\n') || text.endsWith('\r')) text.chop(1);
         return text;
     }
-    if (v.kind == kind_scaled && v.scale_type == -1) return QString::number(v.value - kSignedOffset);
-    if (v.kind == kind_scaled && linear_or_pressure(v))
-        return QString::fromStdString(format_real(v.scaled_value[unit_index(vars)], v.precision));
-    return QString::number(v.value);
+    return count_text(vars, v, v.value);
 }
 
 QString kind_description(int kind) {
@@ -56,17 +43,6 @@ QString kind_description(int kind) {
 
 }  // namespace
 
-QString range_text(VariableTable& vars, const Variable& v) {
-    if (v.kind == kind_text) return QString("up to %1 characters").arg(v.max_value);
-    QString text = QString("%1..%2").arg(v.min_value).arg(v.max_value);
-    if (!shown_scaled(v)) return text;
-    text += QString(" (%1..%2")
-                .arg(engineering_text(vars, v, v.min_value), engineering_text(vars, v, v.max_value));
-    if (linear_or_pressure(v) && !v.unit_name[unit_index(vars)].empty())
-        text += " " + to_qstring(v.unit_name[unit_index(vars)]);
-    return text + ")";
-}
-
 bool setting_editable(const Variable& v, const Access& access) {
     const int level = access.access_level;
     if (level <= 0) return false;
@@ -85,18 +61,17 @@ bool setting_editable(const Variable& v, const Access& access) {
     }
 }
 
-SettingsRow settings_row(VariableTable& vars, const Access& access, const Variable& v) {
+SettingsRow settings_row(const VariableTable& vars, const Access& access, const Variable& v) {
     SettingsRow row;
     row.number = v.number;
     row.kind = v.kind;
     row.name = to_qstring(v.name);
     row.short_name = to_qstring(v.short_name);
     row.value = value_text(vars, v);
-    if (v.kind == kind_scaled && linear_or_pressure(v)) row.unit = to_qstring(v.unit_name[unit_index(vars)]);
-    row.range = range_text(vars, v);
+    row.unit = to_qstring(shown_unit(v, unit_index(vars)));
+    row.range = to_qstring(range_text(vars, v));
     if (v.kind != kind_text) {
-        row.default_value =
-            shown_scaled(v) ? engineering_text(vars, v, v.default_value) : QString::number(v.default_value);
+        row.default_value = count_text(vars, v, v.default_value);
         // A text has no factory default to differ from.
         row.differs_from_default = v.value != v.default_value;
     }

@@ -24,15 +24,12 @@ struct SettingsRow {
     bool editable = false;
 };
 
-SettingsRow settings_row(VariableTable& vars, const Access& access, const Variable& v);
+SettingsRow settings_row(const VariableTable& vars, const Access& access, const Variable& v);
 
 // Who may change a value from the table: nothing at display access, the
 // user settings from basic access, the other settings from level 2, and the
 // internal and file-only values only at level 5. A text follows the rule of
 // the information page, which edits it.
 bool setting_editable(const Variable& v, const Access& access);
-
-// The range as shown in the table, for scaled variables with its engineering ends.
-QString range_text(VariableTable& vars, const Variable& v);
 
 }  // namespace zarn

@@ -13,8 +13,8 @@ constexpr int kTorqueLimit = 243;
 constexpr int kPressureCommand = 141;
 constexpr int kDisplacementCommand = 41;
 constexpr int kCoilCurrent = 68;
-// A signed-offset variable holds value + 32767 so that the frame stays unsigned.
-constexpr int kSignedOffset = 32767;
+// Far beyond every engineering range, and small enough that no scale turns it into more than an int holds.
+constexpr double kMaxEngineering = 100000.0;
 
 int truncate(double x) { return static_cast<int>(x); }
 
@@ -28,11 +28,21 @@ int full_scale(const VariableTable& vars, const Variable& v, int k) {
     return k == 0 ? nm : lbf_in;
 }
 
-void compute_slopes(const VariableTable& vars, Variable& v) {
-    if (v.count_max == v.count_min) return;
-    for (int k = 0; k < 2; ++k)
-        v.slope[k] = static_cast<double>(full_scale(vars, v, k) - v.eng_min[k]) / (v.count_max - v.count_min);
+// The slope of unit system k on the normal scale; the counts must differ.
+double normal_slope(const VariableTable& vars, const Variable& v, int k) {
+    return static_cast<double>(full_scale(vars, v, k) - v.eng_min[k]) / (v.count_max - v.count_min);
 }
+
+bool alt_scale_usable(const VariableTable& vars, const Variable& v) {
+    return alt_scale_in_force(vars, v) && v.alt_count_max != v.alt_count_min;
+}
+
+double alt_slope(const Variable& v) {
+    return static_cast<double>(v.alt_eng_max - v.alt_eng_min) / (v.alt_count_max - v.alt_count_min);
+}
+
+// An alternative scale in bar is shown in psi on the imperial side.
+bool alt_scale_in_bar(const Variable& v) { return streq_ul(v.unit_name[0], "BAR"); }
 
 // A pressure command is shown as whole units; a value a hair above a whole
 // number is taken as that number.
@@ -84,49 +94,56 @@ bool alt_scale_in_force(const VariableTable& vars, const Variable& v) {
     return sw && sw->value == 1;
 }
 
-void set_variable_scale_altvar(VariableTable& vars, int number) {
-    Variable* found = vars.find(number);
-    if (!found) return;
-    Variable& v = *found;
+bool coil_current_in_amps(const Variable& v) { return v.number == kCoilCurrent && v.scale_type == 1; }
+
+ScaledCount scale_count(const VariableTable& vars, const Variable& v, int raw) {
+    ScaledCount s;
+    s.slope[0] = v.slope[0];
+    s.slope[1] = v.slope[1];
     if (v.count_max == v.count_min) {
-        // No scale can be drawn through one point: show the raw count.
-        v.scaled_value[0] = v.scaled_value[1] = v.value;
+        // No scale can be drawn through one point: the raw count is shown.
+        s.value[0] = s.value[1] = raw;
     } else {
-        compute_slopes(vars, v);
         for (int k = 0; k < 2; ++k) {
-            v.scaled_value[k] = v.eng_min[k] + v.slope[k] * (v.value - v.count_min);
-            if (number == kPressureCommand) v.scaled_value[k] = round_pressure_command(v.scaled_value[k]);
+            s.slope[k] = normal_slope(vars, v, k);
+            s.value[k] = v.eng_min[k] + s.slope[k] * (raw - v.count_min);
+            if (v.number == kPressureCommand) s.value[k] = round_pressure_command(s.value[k]);
         }
     }
     if (v.scale_type == 2) {
-        v.scaled_value[0] = v.value;
-        v.scaled_value[1] = convert_intbar_to_intpsi(v.value);
+        s.value[0] = raw;
+        s.value[1] = convert_intbar_to_intpsi(raw);
     }
-    if (alt_scale_in_force(vars, v) && v.alt_count_max != v.alt_count_min) {
-        const double s =
-            static_cast<double>(v.alt_eng_max - v.alt_eng_min) / (v.alt_count_max - v.alt_count_min);
-        v.slope[0] = v.slope[1] = s;
-        v.scaled_value[0] = v.scaled_value[1] = v.alt_eng_min + s * (v.value - v.alt_count_min);
-        if (streq_ul(v.unit_name[0], "BAR")) v.scaled_value[1] = v.scaled_value[0] * kPsiPerBar;
+    if (alt_scale_usable(vars, v)) {
+        const double slope = alt_slope(v);
+        s.slope[0] = s.slope[1] = slope;
+        s.value[0] = s.value[1] = v.alt_eng_min + slope * (raw - v.alt_count_min);
+        if (alt_scale_in_bar(v)) s.value[1] = s.value[0] * kPsiPerBar;
     }
+    return s;
 }
 
-int set_scaled_variable_value(VariableTable& vars, int number, double eng) {
-    Variable* found = vars.find(number);
-    if (!found) return 0;
-    Variable& v = *found;
-    const int u = vars.display_units == 1 ? 1 : 0;
+double shown_engineering(const VariableTable& vars, const Variable& v, int raw, int u) {
+    if (v.scale_type == -1) return raw - kSignedOffset;
+    if (v.scale_type != 1 && v.scale_type != 2) return raw;
+    const ScaledCount s = scale_count(vars, v, raw);
+    // The coil current is shown in amps on the metric side, its scale's own value on the other.
+    if (coil_current_in_amps(v)) return u == 0 ? (raw - kCoilCountsAtZero) / kCoilCountsPerAmp : s.value[0];
+    return s.value[u == 1 ? 1 : 0];
+}
+
+int counts_for_engineering(const VariableTable& vars, const Variable& v, double eng, int u) {
+    u = u == 1 ? 1 : 0;
     int result = 0;
     if (v.scale_type == 1) {
-        compute_slopes(vars, v);
-        double slope = v.slope[u];
+        double slope = v.count_max != v.count_min ? normal_slope(vars, v, u) : v.slope[u];
         double lo = v.eng_min[u];
         int count_min = v.count_min;
         // The counts are found on the same scale that shows the value.
-        if (alt_scale_in_force(vars, v) && v.alt_count_max != v.alt_count_min) {
-            slope = static_cast<double>(v.alt_eng_max - v.alt_eng_min) / (v.alt_count_max - v.alt_count_min);
-            if (u == 1 && streq_ul(v.unit_name[0], "BAR")) slope *= kPsiPerBar;
-            lo = u == 1 && streq_ul(v.unit_name[0], "BAR") ? v.alt_eng_min * kPsiPerBar : v.alt_eng_min;
+        if (alt_scale_usable(vars, v)) {
+            const bool psi = u == 1 && alt_scale_in_bar(v);
+            slope = psi ? alt_slope(v) * kPsiPerBar : alt_slope(v);
+            lo = psi ? v.alt_eng_min * kPsiPerBar : v.alt_eng_min;
             count_min = v.alt_count_min;
         }
         if (slope != 0.0) {
@@ -134,18 +151,10 @@ int set_scaled_variable_value(VariableTable& vars, int number, double eng) {
             result = truncate(x);
         }
     } else if (v.scale_type == 2) {
-        set_variable_scale_altvar(vars, number);
-        if (u == 0) {
-            result = truncate(eng);
-        } else {
-            const int psi = truncate(eng);
-            result = convert_intpsi_to_intbar(psi);
-            v.scaled_value[0] = result;
-            v.scaled_value[1] = psi;
-        }
+        result = u == 0 ? truncate(eng) : convert_intpsi_to_intbar(truncate(eng));
     }
-    if (number == kDisplacementCommand) result = get_qcmd_counts(vars, eng);
-    if (number == kCoilCurrent) {
+    if (v.number == kDisplacementCommand) result = get_qcmd_counts(vars, eng);
+    if (v.number == kCoilCurrent) {
         if (eng > 1.45)
             result = static_cast<int>(std::ceil(eng * kCoilCountsPerAmp + kCoilCountsAtZero));
         else
@@ -155,24 +164,37 @@ int set_scaled_variable_value(VariableTable& vars, int number, double eng) {
     return result;
 }
 
-double engineering_at_count(VariableTable& vars, int number, int raw) {
+int counts_of_entry(const VariableTable& vars, const Variable& v, double entered) {
+    if (!std::isfinite(entered) || std::abs(entered) > kMaxEngineering) return -1;
+    if (v.kind == kind_scaled && v.scale_type == -1) return static_cast<int>(entered) + kSignedOffset;
+    return counts_for_engineering(vars, v, entered, unit_index(vars));
+}
+
+void set_variable_scale_altvar(VariableTable& vars, int number) {
     Variable* found = vars.find(number);
-    if (!found) return raw;
-    Variable& v = *found;
-    if (v.scale_type == -1) return raw - kSignedOffset;
-    if (v.scale_type != 1 && v.scale_type != 2) return raw;
-    // The count is borrowed by the record for the conversion. Single-threaded: nothing sees the
-    // record while it holds the borrowed count.
-    const int value = v.value;
-    const double scaled[2] = {v.scaled_value[0], v.scaled_value[1]};
-    const double slope[2] = {v.slope[0], v.slope[1]};
-    v.value = raw;
-    set_variable_scale_altvar(vars, number);
-    const double result = v.scaled_value[vars.display_units == 1 ? 1 : 0];
-    v.value = value;
+    if (!found) return;
+    const ScaledCount s = scale_count(vars, *found, found->value);
     for (int k = 0; k < 2; ++k) {
-        v.scaled_value[k] = scaled[k];
-        v.slope[k] = slope[k];
+        found->scaled_value[k] = s.value[k];
+        found->slope[k] = s.slope[k];
+    }
+}
+
+int set_scaled_variable_value(VariableTable& vars, int number, double eng) {
+    Variable* found = vars.find(number);
+    if (!found) return 0;
+    Variable& v = *found;
+    const int u = unit_index(vars);
+    const int result = counts_for_engineering(vars, v, eng, u);
+    if (v.scale_type == 1 && v.count_max != v.count_min) {
+        for (int k = 0; k < 2; ++k) v.slope[k] = normal_slope(vars, v, k);
+    } else if (v.scale_type == 2) {
+        set_variable_scale_altvar(vars, number);
+        if (u == 1) {
+            const int psi = truncate(eng);
+            v.scaled_value[0] = convert_intpsi_to_intbar(psi);
+            v.scaled_value[1] = psi;
+        }
     }
     return result;
 }

@@ -4,6 +4,7 @@
 
 #include "runtime/text_format.h"
 #include "ui/panels.h"
+#include "variables/engineering_text.h"
 #include "variables/scaling.h"
 
 namespace zarn {
@@ -12,8 +13,6 @@ namespace {
 
 constexpr int kCommandSource = 40;
 constexpr int kOverCenter = 27;
-constexpr int kCoilCurrent = 68;
-constexpr int kSignedOffset = 32767;
 
 template <class F>
 void each(const ControlSlots& slots, ControlRef source, F&& f) {
@@ -70,23 +69,24 @@ void VariableDisplay::update_variable_controls(int number, ControlRef source) {
         default:
             break;
     }
-    const std::string& unit = v.unit_name[vars_.display_units == 1 ? 1 : 0];
+    const std::string& unit = v.unit_name[unit_index(vars_)];
     each(v.unit_label_controls, source, [&](ControlRef c) { ui_.set_text(c, unit); });
     for (auto& listener : variable_listeners) listener(number);
 }
 
 void VariableDisplay::show_scaled(const Variable& v, ControlRef source) {
     set_variable_scale_altvar(vars_, v.number);
-    Variable& mutable_v = *vars_.find(v.number);
-    if (v.number == kCoilCurrent && v.scale_type == 1) {
-        mutable_v.scaled_value[1] = v.scaled_value[0];
-        mutable_v.scaled_value[0] = (v.value - kCoilCountsAtZero) / kCoilCountsPerAmp;
-        mutable_v.precision = 2;
-        mutable_v.unit_name[0] = mutable_v.unit_name[1] = "Amps";
+    if (coil_current_in_amps(v)) {
+        Variable& record = *vars_.find(v.number);
+        for (int k = 0; k < 2; ++k) {
+            record.scaled_value[k] = shown_engineering(vars_, v, v.value, k);
+            record.unit_name[k] = shown_unit(v, k);
+        }
+        record.precision = shown_precision(v);
     }
     show_watch(v);
     each(v.raw_controls, source, [&](ControlRef c) { ui_.set_value(c, v.value); });
-    const double shown = v.scaled_value[vars_.display_units == 1 ? 1 : 0];
+    const double shown = v.scaled_value[unit_index(vars_)];
     each(v.scaled_controls, source, [&](ControlRef c) { ui_.set_value(c, shown); });
 }
 
@@ -113,12 +113,13 @@ void VariableDisplay::set_variable_scaled_controls_altvar(int number) {
         return;
     // One range for the variable wherever it is shown or entered: the counts it may hold, on the
     // scale in force (the alternative scale and the units included).
-    double lo = engineering_at_count(vars_, number, v.min_value);
-    const double hi = engineering_at_count(vars_, number, v.max_value);
+    const int u = unit_index(vars_);
+    double lo = shown_engineering(vars_, v, v.min_value, u);
+    const double hi = shown_engineering(vars_, v, v.max_value, u);
     if (vars_.disp_cal.user_disp_cal_mode && vars_.disp_cal.adjust)
         lo = static_cast<int>(vars_.disp_cal.offset);
     for (ControlRef c : v.scaled_controls)
-        if (c.bound()) ui_.set_range(c, lo, hi, v.precision);
+        if (c.bound()) ui_.set_range(c, lo, hi, shown_precision(v));
 }
 
 void VariableDisplay::init_variable_scaled_controls() {

@@ -223,6 +223,7 @@ TEST_F(AllSettingsPageTest, AnEntryThatIsNotTakenPutsTheStoredValueBackAndSendsN
         const char* typed;
         End end;
         const char* status;
+        int units = 0;  // 1: psi
     };
     const Case cases[] = {
         {141, "350", End::enter, ""},  // above the maximum pressure: the write path refuses it
@@ -232,9 +233,13 @@ TEST_F(AllSettingsPageTest, AnEntryThatIsNotTakenPutsTheStoredValueBackAndSendsN
         {23, "", End::enter, "Variable 23: no value entered"},
         {23, "70", End::escape, ""},
         {23, "70", End::click_away, ""},
+        // A range in bar typed in psi: 9000 psi is 620 bar, and 4070 psi the 280 bar held already.
+        {34, "9000", End::enter, "Variable 34: 9000 is outside 100..500 (1450..7251 PSI)", 1},
+        {34, "4070", End::enter, "", 1},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.typed) + " into " + std::to_string(c.number));
+        SCOPED_TRACE(std::string(c.typed) + " into " + std::to_string(c.number) + (c.units ? " in psi" : ""));
+        if (system.variables.display_units != c.units) system.set_display_units(c.units);
         const QString stored = shown(c.number);
         const int raw = controller().value(c.number);
         const int frames = controller().counters().frames();
