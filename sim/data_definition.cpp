@@ -4,7 +4,7 @@
 #include <system_error>
 
 #include "runtime/line_reader.h"
-#include "ui/text_utils.h"
+#include "runtime/text_utils.h"
 
 namespace zarn::sim {
 

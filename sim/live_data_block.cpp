@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "ui/text_utils.h"
+#include "runtime/text_utils.h"
 
 namespace zarn::sim {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ui/text_utils.h"
+#include "runtime/text_utils.h"
 
 namespace zarn::sim {
 

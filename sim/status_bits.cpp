@@ -2,7 +2,7 @@
 
 #include "runtime/line_reader.h"
 #include "runtime/text_format.h"
-#include "ui/text_utils.h"
+#include "runtime/text_utils.h"
 
 namespace zarn::sim {
 

@@ -1,6 +1,6 @@
 #include "app/start_options.h"
 
-#include "ui/text_utils.h"
+#include "runtime/text_utils.h"
 
 namespace zarn {
 

@@ -4,7 +4,7 @@
 
 #include "cli/argument_checks.h"
 #include "cli/link_reports.h"
-#include "ui/text_utils.h"
+#include "runtime/text_utils.h"
 
 namespace zarn::cli {
 

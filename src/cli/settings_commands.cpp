@@ -8,7 +8,7 @@
 #include "cli/link_reports.h"
 #include "runtime/line_reader.h"
 #include "runtime/text_format.h"
-#include "ui/text_utils.h"
+#include "runtime/text_utils.h"
 #include "variables/engineering_text.h"
 #include "variables/scaling.h"
 

@@ -4,8 +4,8 @@
 #include "runtime/atomic_file.h"
 #include "runtime/line_reader.h"
 #include "runtime/text_format.h"
+#include "runtime/text_utils.h"
 #include "ui/panels.h"
-#include "ui/text_utils.h"
 
 namespace zarn {
 

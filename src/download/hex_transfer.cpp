@@ -6,8 +6,8 @@
 #include "download/hex_download.h"
 #include "link/byte_text.h"
 #include "runtime/text_format.h"
+#include "runtime/text_utils.h"
 #include "ui/panels.h"
-#include "ui/text_utils.h"
 
 namespace zarn {
 

@@ -5,7 +5,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "ui/text_utils.h"
+#include "runtime/text_utils.h"
 
 namespace zarn {
 

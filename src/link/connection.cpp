@@ -1,8 +1,8 @@
 #include "link/connection.h"
 
 #include "runtime/text_format.h"
+#include "runtime/text_utils.h"
 #include "ui/panels.h"
-#include "ui/text_utils.h"
 
 namespace zarn {
 

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "runtime/text_format.h"
+#include "runtime/text_utils.h"
 #include "ui/panels.h"
-#include "ui/text_utils.h"
 
 namespace zarn {
 

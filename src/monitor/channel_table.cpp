@@ -3,7 +3,7 @@
 #include "monitor/channel_line.h"
 #include "runtime/line_reader.h"
 #include "runtime/text_format.h"
-#include "ui/text_utils.h"
+#include "runtime/text_utils.h"
 
 namespace zarn {
 

@@ -5,8 +5,8 @@
 
 #include "runtime/line_reader.h"
 #include "runtime/text_format.h"
+#include "runtime/text_utils.h"
 #include "settings/pump_settings.h"
-#include "ui/text_utils.h"
 
 namespace zarn {
 

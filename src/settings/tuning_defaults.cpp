@@ -5,7 +5,7 @@
 
 #include "runtime/atomic_file.h"
 #include "runtime/text_format.h"
-#include "ui/text_utils.h"
+#include "runtime/text_utils.h"
 
 namespace zarn {
 

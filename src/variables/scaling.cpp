@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "ui/text_utils.h"
+#include "runtime/text_utils.h"
 
 namespace zarn {
 

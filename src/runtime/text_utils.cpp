@@ -1,4 +1,4 @@
-#include "ui/text_utils.h"
+#include "runtime/text_utils.h"
 
 #include <algorithm>
 
