@@ -2,9 +2,9 @@
 
 #include <fstream>
 #include <string>
-#include <system_error>
 #include <vector>
 
+#include "runtime/atomic_file.h"
 #include "runtime/line_reader.h"
 #include "runtime/text_format.h"
 #include "sim/definition_fields.h"
@@ -124,29 +124,12 @@ bool load_nonvolatile(const std::filesystem::path& path, VariableStore& store) {
 }
 
 bool save_nonvolatile(const std::filesystem::path& path, const VariableStore& store) {
-    std::filesystem::path temporary = path;
-    temporary += ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
-        out << "* zarnsim non-volatile memory: N=VALUE or N=\"TEXT\"\n";
-        store.for_each([&](int number, bool is_text, int value, const std::string& text) {
-            if (is_text)
-                out << number << "=\"" << escape_text(text) << "\"\n";
-            else
-                out << number << '=' << value << '\n';
-        });
-        out.flush();
-        if (!out) {
-            out.close();
-            std::error_code ignored;
-            std::filesystem::remove(temporary, ignored);
-            return false;
-        }
-    }
-    std::error_code error;
-    std::filesystem::rename(temporary, path, error);
-    return !error;
+    std::string text = "* zarnsim non-volatile memory: N=VALUE or N=\"TEXT\"\n";
+    store.for_each([&](int number, bool is_text, int value, const std::string& stored) {
+        text += std::to_string(number) + "=" +
+                (is_text ? "\"" + escape_text(stored) + "\"" : std::to_string(value)) + "\n";
+    });
+    return write_file_atomically(path, text, nullptr);
 }
 
 }  // namespace zarn::sim
