@@ -2,23 +2,10 @@
 
 #include "ui/control_ref.h"
 #include "ui/panels.h"
+#include "variables/variable_numbers.h"
 
-// The controller variables whose changes pull others along, and the values
-// that carry a meaning of their own.
+// The values of controller variables that carry a meaning of their own.
 namespace zarn::adjustment {
-
-constexpr int kControlMode = 20;
-constexpr int kPumpSize = 21;
-constexpr int kOverCenter = 27;
-constexpr int kPressureRange = 34;
-constexpr int kCommandSource = 40;
-constexpr int kDisplacementCommand = 41;
-constexpr int kMaxDisplacement = 63;
-constexpr int kAnalogRamp = 90;
-constexpr int kPressureCommand = 141;
-constexpr int kMaxPressure = 159;
-constexpr int kMarginPressure = 181;
-constexpr int kRampSelect = 300;
 
 // Values of the command source, variable 40.
 constexpr int kDigitalRampSource = 16;

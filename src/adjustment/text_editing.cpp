@@ -4,6 +4,7 @@
 #include "adjustment/setting_adjustment.h"
 #include "runtime/text_format.h"
 #include "ui/panels.h"
+#include "variables/variable_numbers.h"
 
 // The controller's texts: the list of the information page, and the edits
 // from its buttons, its list and the engineer panel.
@@ -11,11 +12,6 @@ namespace zarn {
 
 namespace {
 
-constexpr int kBornDate = 10;
-constexpr int kControllerName = 11;
-// The production and board-test records are kept off the information page.
-constexpr int kFirstRecordText = 12;
-constexpr int kLastRecordText = 17;
 // A text record holds 128 bytes with its terminator.
 constexpr int kTextCapacity = 127;
 
@@ -43,6 +39,7 @@ struct TextEdit {
 }  // namespace
 
 bool SettingAdjustment::listed_on_info_page(const Variable& v) {
+    // The production and board-test records are kept off the information page.
     return v.defined() && v.kind == kind_text && (v.number < kFirstRecordText || v.number > kLastRecordText);
 }
 

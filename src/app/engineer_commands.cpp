@@ -4,14 +4,16 @@
 #include "runtime/text_format.h"
 #include "ui/panels.h"
 #include "variables/scaling.h"
+#include "variables/variable_numbers.h"
 
 namespace zarn {
 
 namespace {
 
-constexpr int kSerialNumberVariable = 1;
 // The cam-position calibration values: written only by the calibration.
-bool is_cam_calibration(int number) { return number == 53 || number == 54; }
+bool is_cam_calibration(int number) {
+    return number == kMinDisplacementCounts || number == kMaxDisplacementCounts;
+}
 // Identity and production records of the controller, kept from hand-typed writes.
 bool is_identity_record(int number) { return number >= 12 && number <= 19; }
 
@@ -251,7 +253,7 @@ void EngineerCommands::readport_click() {
 }
 
 void EngineerCommands::sernum_pressed() {
-    s_.tx.send_read_command(kSerialNumberVariable);
+    s_.tx.send_read_command(kSerialNumber);
     readport_click();
 }
 
@@ -360,8 +362,7 @@ void EngineerCommands::refresh_dev_displays() {
 }
 
 void EngineerCommands::set_zarn_model_ring() {
-    constexpr int kModel = 33;
-    const int model = s_.vars.find(kModel)->value;
+    const int model = s_.vars.find(kControllerModel)->value;
     int shown = model == 1 ? 1 : 0;
     if (s_.display.ZARN_CAN_ctrl) ++shown;
     if (model == 8) shown = 8;

@@ -4,6 +4,7 @@
 #include "runtime/text_format.h"
 #include "ui/panels.h"
 #include "variables/scaling.h"
+#include "variables/variable_numbers.h"
 
 namespace zarn {
 
@@ -92,7 +93,7 @@ void System::wire() {
     };
     connection.hooks.controller_kind_changed = [this] {
         channels.init_pump_data_load_file_cmdval(-1);
-        for (int v : {141, 159, 181}) variables.calc_scale(v);
+        for (int v : {kPressureCommand, kMaxPressure, kMarginPressure}) variables.calc_scale(v);
     };
     connection.hooks.torque_mode_setup = [this] {
         set_torq_cmd_scale_from_pump_size(variables);
@@ -111,7 +112,7 @@ void System::wire() {
     };
     connection.hooks.show_engineer_displays = [this] { engineer.refresh_dev_displays(); };
     connection.hooks.set_zarn_model_ring = [this] { engineer.set_zarn_model_ring(); };
-    display.refresh_hooks[33].push_back([this](int) { engineer.set_zarn_model_ring(); });
+    display.refresh_hooks[kControllerModel].push_back([this](int) { engineer.set_zarn_model_ring(); });
     connection.hooks.stop_data_logging = [this] { log.stop_datalog(); };
     wire_adjustment();
 }
@@ -122,7 +123,7 @@ void System::wire_adjustment() {
     adjust.hooks.reload_data_definition = [this] { connection.choose_data_definition(true); };
     adjust.hooks.reload_loaded_data_definition = [this] { channels.init_pump_data_load_file_cmdval(-1); };
     adjust.hooks.rescale_pressure_channels = [this] {
-        for (int v : {141, 159, 181}) variables.calc_scale(v);
+        for (int v : {kPressureCommand, kMaxPressure, kMarginPressure}) variables.calc_scale(v);
     };
     adjust.hooks.torque_mode_setup = [this] {
         if (connection.hooks.torque_mode_setup) connection.hooks.torque_mode_setup();
@@ -132,7 +133,7 @@ void System::wire_adjustment() {
     adjust.hooks.engineer_text_selection = [this](ControlRef button) {
         return button.panel == devPanel ? engineer.dev_number() : 0;
     };
-    display.refresh_hooks[20].push_back([this](int) { adjust.show_pump_mode(); });
+    display.refresh_hooks[kControlMode].push_back([this](int) { adjust.show_pump_mode(); });
     for (int mask : {281, 282, 283, 284})
         display.refresh_hooks[mask].push_back([this](int number) { adjust.update_mask_controls(number); });
     display.variable_listeners.push_back([this](int number) {

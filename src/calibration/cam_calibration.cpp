@@ -1,10 +1,11 @@
 #include "calibration/cam_calibration.h"
 
+#include "variables/variable_numbers.h"
+
 namespace zarn {
 
 namespace {
-constexpr int kCalibrationSwitch = 64;
-constexpr int kControlMode = 20;
+// The control mode of the calibration.
 constexpr int kCalibrationMode = 11;
 }  // namespace
 
@@ -19,10 +20,10 @@ void CamCalibration::set_cmd_53_54(int value53, int value54, int progress_mode, 
     tx_.set_variable_int(kControlMode, kCalibrationMode);
     clock_.delay(wait);
     if (popup) msg_.update_progress_popup("", 50);
-    tx_.set_variable_int(53, value53);
+    tx_.set_variable_int(kMinDisplacementCounts, value53);
     if (popup) msg_.update_progress_popup("", 75);
     clock_.delay(wait);
-    tx_.set_variable_int(54, value54);
+    tx_.set_variable_int(kMaxDisplacementCounts, value54);
     clock_.delay(wait);
     tx_.set_variable_int(kCalibrationSwitch, 0);
     if (popup) msg_.final_progress_popup(std::string(title) + "Complete", 1);

@@ -27,7 +27,7 @@ int run_ports(CommandContext& c) {
 
 int run_probe(CommandContext& c) {
     Connection& connection = c.system.connection;
-    c.out << port_label(c) << " " << without_line_end(c.system.variables.find(2)->text) << "\n";
+    c.out << port_label(c) << " " << without_line_end(c.system.variables.find(kVersion)->text) << "\n";
     connection.check_ZARN_pump(true);
     c.out << (connection.ZARN_pump ? "ZARN" : connection.KX07_controller ? "KX07" : "OLVE") << "\n";
     return kExitOk;

@@ -6,6 +6,7 @@
 #include "runtime/text_format.h"
 #include "runtime/text_utils.h"
 #include "ui/panels.h"
+#include "variables/variable_numbers.h"
 
 namespace zarn {
 
@@ -117,7 +118,7 @@ void HexDownload::download_click(bool from_engineer_panel, bool from_production_
     download_devpanel = from_engineer_panel ? 1 : 0;
     s_.settings.pt_restore_hexfilesent = from_production_test ? 1 : 0;
     show(download::file_name, preset_hex_filename.string());
-    show(download::version_line, "Controller version: " + without_line_end(s_.vars.find(2)->text));
+    show(download::version_line, "Controller version: " + without_line_end(s_.vars.find(kVersion)->text));
     hex_filename = preset_hex_filename;
     if (select_hexfile(preset_hex_filename))
         show(download::instruction,

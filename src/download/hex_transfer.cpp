@@ -8,12 +8,11 @@
 #include "runtime/text_format.h"
 #include "runtime/text_utils.h"
 #include "ui/panels.h"
+#include "variables/variable_numbers.h"
 
 namespace zarn {
 
 namespace {
-
-constexpr int kSerialNumber = 1;
 
 bool contains_ul(const std::string& text, const char* part) { return strfind_ul(text, part); }
 

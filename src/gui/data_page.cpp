@@ -152,7 +152,7 @@ void DataPage::apply_access() {
     syncing_ = false;
     all_->setEnabled(!state.logging && (port_open || state.offline));
     data_set_->setEnabled(
-        data_set_choice_usable(port_open, s_.variables.find(20)->value, s_.channels.loaded_data_cmdval));
+        data_set_choice_usable(port_open, s_.variables.pump_control_mode(), s_.channels.loaded_data_cmdval));
 }
 
 // The switch names the definition in force, also one loaded by other means (the controller's

@@ -128,7 +128,7 @@ void DesktopProgram::wire_monitor_screens() {
         window_->quick_view()->arrange();
         chart->init_stripscale_lists();
     });
-    system_.display.refresh_hooks[20].push_back([this](int) { window_->quick_view()->arrange(); });
+    system_.display.refresh_hooks[kControlMode].push_back([this](int) { window_->quick_view()->arrange(); });
 }
 
 void DesktopProgram::wire_engineer_panels() {

@@ -244,7 +244,7 @@ void MainWindow::show_panel(int page) {
     }
     last_page_ = page;
     s_.access.limit_access();
-    s_.display.update_variable_controls(20);
+    s_.display.update_variable_controls(kControlMode);
 }
 
 void MainWindow::set_simulated(bool simulated) {

@@ -123,7 +123,7 @@ void QuickViewPage::refresh() {
     const int u = s_.variables.display_units == 1 ? 1 : 0;
     if (!displacement_command_->hasFocus()) {
         const QSignalBlocker quiet(displacement_command_);
-        displacement_command_->setValue(s_.variables.find(41)->scaled_value[0]);
+        displacement_command_->setValue(s_.variables.find(kDisplacementCommand)->scaled_value[0]);
     }
     for (int g = 0; g < kGauges; ++g) {
         if (!gauges_[g]->isVisible() || feedback_[g] < 0) continue;

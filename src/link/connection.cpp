@@ -3,13 +3,11 @@
 #include "runtime/text_format.h"
 #include "runtime/text_utils.h"
 #include "ui/panels.h"
+#include "variables/variable_numbers.h"
 
 namespace zarn {
 
 namespace {
-constexpr int kVersion = 2;
-constexpr int kModel = 33;
-constexpr int kPressureRange = 34;
 constexpr int kStandardBaud = 9600;
 constexpr int kMaxStandardText = 50;
 
@@ -245,10 +243,10 @@ void Connection::check_ZARN_pump(bool skip_range) {
     const int was_zarn = ZARN_pump;
     if (s_.link.comport != 0) {
         // Without a whole reply the controller is taken to be what it was taken for before.
-        if (s_.tx.read_pump_variable(kModel) != 1) return;
+        if (s_.tx.read_pump_variable(kControllerModel) != 1) return;
         if (!skip_range) s_.tx.read_pump_variable(kPressureRange);
     }
-    const int model = s_.vars.find(kModel)->value;
+    const int model = s_.vars.find(kControllerModel)->value;
     ZARN_pump = model == 1 ? 1 : 0;
     KX07_controller = model == 8 ? 1 : 0;
     if (ZARN_pump != was_zarn && hooks.controller_kind_changed) hooks.controller_kind_changed();

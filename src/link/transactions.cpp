@@ -5,6 +5,7 @@
 #include "runtime/text_format.h"
 #include "runtime/text_utils.h"
 #include "ui/panels.h"
+#include "variables/variable_numbers.h"
 
 namespace zarn {
 
@@ -12,8 +13,6 @@ namespace {
 constexpr double kAfterAddressFrame = 0.01;
 constexpr double kAfterValueFrame = 0.02;
 constexpr double kBulkReadGap = 0.02;
-constexpr int kVersionVariable = 2;
-constexpr int kStoreVariable = 70;
 
 constexpr double kSlowReplyWait = 1.0;
 
@@ -150,7 +149,7 @@ void Transactions::update_panel_variables() {
             msg_.update_progress_popup("", percent);
         }
     }
-    if (update_variable_controls) update_variable_controls(84, ControlRef{});
+    if (update_variable_controls) update_variable_controls(kPumpEnable, ControlRef{});
     msg_.final_progress_popup("Updating controls", 1);
 }
 
@@ -181,12 +180,12 @@ void Transactions::bring_line_in_step() {
 
 bool Transactions::read_number(int number, int& value) {
     return with_one_retry([&] {
-        if (number == 124) clock_.delay(0.01);
+        if (number == kFunctionAmplitudeType) clock_.delay(0.01);
         send_read_command(number);
         if (is_slow_reply(number)) clock_.delay(kSlowReplyWait);
         IntBuffer reply;
         const int n = link_.comread(4, reply);
-        if (number == 33) clock_.delay(0.01);
+        if (number == kControllerModel) clock_.delay(0.01);
         if (!whole_number_reply(reply, n)) return false;
         value = reply[1] * 256 + reply[2];
         return true;
@@ -233,7 +232,7 @@ int Transactions::read_pump_setting(int number, int& value) {
 }
 
 void Transactions::show_version() {
-    const std::string& text = vars_.find(kVersionVariable)->text;
+    const std::string& text = vars_.find(kVersion)->text;
     for (ControlRef c : {ctrl(devPanel, dev::version), ctrl(toolPanel, tool::version),
                          ctrl(pcbtestPanel, pcbtest::version), ctrl(ptselectPanel, ptselect::version)})
         ui_.set_text(c, text);
@@ -242,10 +241,10 @@ void Transactions::show_version() {
 int Transactions::read_pump_version() {
     int result = 0;
     if (port_is_open()) {
-        const bool whole = read_pump_variable(kVersionVariable) == 1;
-        result = whole && vars_.find(kVersionVariable)->text.size() >= 2 ? 1 : 0;
+        const bool whole = read_pump_variable(kVersion) == 1;
+        result = whole && vars_.find(kVersion)->text.size() >= 2 ? 1 : 0;
     } else {
-        vars_.find(kVersionVariable)->text.clear();
+        vars_.find(kVersion)->text.clear();
     }
     show_version();
     return result;
@@ -254,7 +253,7 @@ int Transactions::read_pump_version() {
 void Transactions::save_to_novram() {
     if (port_is_open()) {
         msg_.show_progress_popup("Writing settings to controller NOVRAM...", 1);
-        send_write_command(kStoreVariable);
+        send_write_command(kStoreSettings);
         for (int i = 1; i < 150; ++i) {
             msg_.update_progress_popup("", return_percent(i, 150));
             clock_.delay(0.1);
@@ -371,23 +370,23 @@ std::string Transactions::describe_settings(const std::vector<int>& numbers) con
 }
 
 void Transactions::get_var41_value() {
-    Variable& v41 = *vars_.find(41);
+    Variable& v41 = *vars_.find(kDisplacementCommand);
     ui_.set_range(v41.main_control, v41.min_value, v41.max_value, 0);
     for (ControlRef c : v41.value_controls)
         if (c.bound()) ui_.set_range(c, v41.min_value, v41.max_value, 0);
     auto in_range = [](int value) { return value >= 100 && value <= 4000; };
     clock_.delay(0.1);
-    bool whole = read_pump_variable(41) == 1;
+    bool whole = read_pump_variable(kDisplacementCommand) == 1;
     if (!whole || !in_range(v41.value)) {
         const bool first_whole = whole;
         clock_.delay(0.1);
-        whole = read_pump_variable(41) == 1;
+        whole = read_pump_variable(kDisplacementCommand) == 1;
         // The default is written only when two readings agree that the command lies outside its
         // range, and the pump's direction that chooses it was read too.
-        const Variable& over_center = *vars_.find(27);
+        const Variable& over_center = *vars_.find(kOverCenter);
         if (first_whole && whole && !in_range(v41.value) && over_center.from_controller) {
             const int read = v41.value;
-            send_command_value(41, over_center.value == 0 ? 100 : 2050);
+            send_command_value(kDisplacementCommand, over_center.value == 0 ? 100 : 2050);
             show_command_slider(read);
             return;
         }
@@ -397,7 +396,7 @@ void Transactions::get_var41_value() {
 
 void Transactions::show_command_slider(int value) {
     const ControlRef slider = ctrl(devPanel, dev::command_slider);
-    const int over_center = vars_.find(27)->value;
+    const int over_center = vars_.find(kOverCenter)->value;
     if (over_center == 0) {
         ui_.set_range(slider, 0, 100, 1);
         ui_.set_value(slider, (value - 100) / 39.0);

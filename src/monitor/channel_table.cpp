@@ -4,6 +4,7 @@
 #include "runtime/line_reader.h"
 #include "runtime/text_format.h"
 #include "runtime/text_utils.h"
+#include "variables/variable_numbers.h"
 
 namespace zarn {
 
@@ -233,7 +234,7 @@ void ChannelTable::set_pump_data_scale(int i) {
             ch.count_max = 2473;
             // One rule for every pressure range: below 280 bar the count 2473 itself was taken
             // for the top of the scale in bar, which showed pressures 16 times too high.
-            const double range = vars_.find(34)->value;
+            const double range = vars_.find(kPressureRange)->value;
             if (count_min_before != 4095) {
                 const double r = (range - ch.eng_min) / (4095 - count_min_before);
                 ch.eng_max = static_cast<int>(r * 2063);

@@ -7,6 +7,7 @@
 #include "runtime/text_format.h"
 #include "runtime/text_utils.h"
 #include "settings/pump_settings.h"
+#include "variables/variable_numbers.h"
 
 namespace zarn {
 
@@ -74,10 +75,11 @@ int PumpSettings::set_variable_from_text(int number, const std::string& value) {
 }
 
 bool PumpSettings::held_out_of_loop(int number) const {
-    if (sending_default_file == 1) return number == 53 || number == 54;
+    if (sending_default_file == 1)
+        return number == kMinDisplacementCounts || number == kMaxDisplacementCounts;
     if (user_default_file == 1) return !s_.vars.find(number)->user_setting;
     if (pt_restore_hexfilesent == 1) return held_after_download(number);
-    if (number == 6 && load_file_to_pump == 1) return false;
+    if (number == kPumpSerialNumber && load_file_to_pump == 1) return false;
     return never_sent_in_loop(number);
 }
 
@@ -96,7 +98,7 @@ void PumpSettings::send_held_back(const std::vector<std::pair<int, std::string>>
         s_.clock.delay(wait);
     };
     auto calibrate = [&] {
-        const std::string *v53 = value_of(53), *v54 = value_of(54);
+        const std::string *v53 = value_of(kMinDisplacementCounts), *v54 = value_of(kMaxDisplacementCounts);
         if (!v53 || !v54) return;
         s_.msg.update_progress_popup(title + "\n" + strformat("53 = %d, 54 = %d", as_int(*v53), as_int(*v54)),
                                      100);
@@ -105,16 +107,16 @@ void PumpSettings::send_held_back(const std::vector<std::pair<int, std::string>>
     };
     if (sending_default_file == 1) {
         s_.msg.update_progress_popup(title + "\n231 = 2000", 100);
-        s_.tx.set_variable_int(231, 2000);
+        s_.tx.set_variable_int(kTorqueCommand, 2000);
         s_.clock.delay(0.5);
         calibrate();
     } else {
-        send(51, 0.5);
-        send(52, 0.5);
+        send(kFeedbackOffsetTrim, 0.5);
+        send(kFeedbackGainTrim, 0.5);
         calibrate();
-        send(43, 0.0);
-        send(20, 0.5);
-        send(40, 0.5);
+        send(kVbiasDisplacement, 0.0);
+        send(kControlMode, 0.5);
+        send(kCommandSource, 0.5);
     }
     for (int n : kMasks) send(n, 0.5);
 }
@@ -154,8 +156,9 @@ int PumpSettings::load_pump_parameters(const std::filesystem::path& path, const 
         const int n = entry.number;
         const Variable& v = *s_.vars.find(n);
         bool remember = sending_default_file == 1
-                            ? n == 53 || n == 54 || is_mask(n)
-                            : n == 20 || n == 40 || n == 43 || (n >= 51 && n <= 54) || is_mask(n);
+                            ? n == kMinDisplacementCounts || n == kMaxDisplacementCounts || is_mask(n)
+                            : n == kControlMode || n == kCommandSource || n == kVbiasDisplacement ||
+                                  (n >= kFeedbackOffsetTrim && n <= kMaxDisplacementCounts) || is_mask(n);
         // User defaults touch the user's own settings only, at the end as in the loop.
         if (user_default_file == 1 && !v.user_setting) remember = false;
         if (remember) held.emplace_back(n, entry.value);

@@ -6,11 +6,11 @@
 #include "runtime/atomic_file.h"
 #include "runtime/text_format.h"
 #include "runtime/text_utils.h"
+#include "variables/variable_numbers.h"
 
 namespace zarn {
 
 namespace {
-constexpr int kControlMode = 20;
 const char* kResetQuestionEnd = "\nTO CONTINUE AND RESET ALL PUMP SETTINGS, SELECT 'OK'\n";
 }  // namespace
 

@@ -3,16 +3,12 @@
 #include <cmath>
 
 #include "runtime/text_utils.h"
+#include "variables/variable_numbers.h"
 
 namespace zarn {
 
 namespace {
 
-constexpr int kTorqueCommand = 231;
-constexpr int kTorqueLimit = 243;
-constexpr int kPressureCommand = 141;
-constexpr int kDisplacementCommand = 41;
-constexpr int kCoilCurrent = 68;
 // Far beyond every engineering range, and small enough that no scale turns it into more than an int holds.
 constexpr double kMaxEngineering = 100000.0;
 
@@ -61,7 +57,7 @@ int convert_intbar_to_intpsi(int bar) { return truncate(bar * kPsiPerBar); }
 
 int get_torq_cmd_max(const VariableTable& vars, int& lbf_in) {
     int nm;
-    switch (vars.find(21)->value) {
+    switch (vars.find(kPumpSize)->value) {
         case 18:
             nm = 89;
             break;
@@ -205,9 +201,9 @@ int get_qcmd_counts(const VariableTable& vars, double percent) {
     if (cal.user_disp_cal_mode && cal.adjust && cal.offset < 100.0) {
         const double m = cal.offset;
         x = 100 + 3900 / (100 - m) * (percent - m);
-    } else if (vars.find(27)->value == 0) {
+    } else if (vars.find(kOverCenter)->value == 0) {
         x = 100 + 39 * percent;
-    } else if (vars.find(27)->value == 1) {
+    } else if (vars.find(kOverCenter)->value == 1) {
         x = 2050 + 19.5 * percent;
     } else {
         return 2050;

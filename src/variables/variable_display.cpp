@@ -6,13 +6,11 @@
 #include "ui/panels.h"
 #include "variables/engineering_text.h"
 #include "variables/scaling.h"
+#include "variables/variable_numbers.h"
 
 namespace zarn {
 
 namespace {
-
-constexpr int kCommandSource = 40;
-constexpr int kOverCenter = 27;
 
 template <class F>
 void each(const ControlSlots& slots, ControlRef source, F&& f) {

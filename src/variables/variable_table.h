@@ -10,6 +10,7 @@
 #include "ui/messages.h"
 #include "ui/user_interface.h"
 #include "variables/variable.h"
+#include "variables/variable_numbers.h"
 
 namespace zarn {
 
@@ -34,7 +35,7 @@ public:
     void calc_scale(int number);
 
     // The control mode, variable 20.
-    int pump_control_mode() const { return variable_[20].value; }
+    int pump_control_mode() const { return variable_[kControlMode].value; }
 
     // The unit system shown everywhere: 0 bar and Nm, 1 psi and lbf.in.
     int display_units = 0;
