@@ -164,7 +164,7 @@ void SettingAdjustment::var_ctrl_changed(ControlRef control, int entered) {
     s_.tx.send_command_data(number, entered);
     s_.tx.setttings_changed = 1;
     s_.display.update_variable_controls(number, control);
-    if (s_.access.update_savemsg) s_.access.update_savemsg();
+    s_.connection.update_savemsg();
 }
 
 void SettingAdjustment::ringctrl_change(ControlRef control, int item_value) {

@@ -14,9 +14,9 @@ System::System(UserInterface& ui_, Clock& clock_, PortOpener opener, std::filesy
       messages(ui_, clock_),
       variables(ui_, clock_),
       display(variables, ui_),
-      access(ui_, flags),
+      access(ui_, flags, display),
       link(ui_, clock_, ports, std::move(opener)),
-      tx(link, variables, ui_, clock_, messages),
+      tx(link, variables, display, access, ui_, clock_, messages),
       connection({link, tx, variables, display, access, flags, ui_, clock_, messages}),
       diagnostics(connection, link, ui_, clock_),
       options(program_dir_, platform_data_dir()),
@@ -59,16 +59,10 @@ void System::wire() {
         exit_code = code;
         flags.program_running = 0;
     };
-    tx.update_variable_controls = [this](int number, ControlRef source) {
-        display.update_variable_controls(number, source);
-    };
-    tx.after_settings_read = [this] { display.update_all_variable_controls(); };
-    tx.apply_access_rules = [this] { access.limit_access(); };
-    access.refresh_link_indicators = [this] { connection.update_com_indicators(); };
-    access.update_display_units = [this] { display.update_display_units(); };
-    access.update_savemsg = [this] {
-        display.update_savemsg(connection.connection_status == connected, tx.setttings_changed);
-    };
+    access.applied.subscribe([this] {
+        connection.update_com_indicators();
+        connection.update_savemsg();
+    });
     access.init_passwords();
     options.set_default_folders(settings.pump_settings_folder.string(),
                                 (platform_data_dir() / "Data_Logs").string());
@@ -95,16 +89,7 @@ void System::wire() {
         channels.init_pump_data_load_file_cmdval(-1);
         for (int v : {kPressureCommand, kMaxPressure, kMarginPressure}) variables.calc_scale(v);
     };
-    connection.hooks.torque_mode_setup = [this] {
-        set_torq_cmd_scale_from_pump_size(variables);
-        int lbf_in = 0;
-        const int nm = get_torq_cmd_max(variables, lbf_in);
-        for (int i : {channels.torque_cmd_index, channels.torque_data_index}) {
-            if (i >= kNoChannel) continue;
-            channels.pump_data[i].eng_max = nm;
-            channels.set_pump_data_scale(i);
-        }
-    };
+    connection.hooks.torque_mode_setup = [this] { channels.torque_mode_setup(); };
     connection.hooks.reset_system_status = [this] { status.reset_system_status(); };
     connection.hooks.after_init_variables = [this] {
         display.init_variable_scaled_controls();
@@ -112,7 +97,7 @@ void System::wire() {
     };
     connection.hooks.show_engineer_displays = [this] { engineer.refresh_dev_displays(); };
     connection.hooks.set_zarn_model_ring = [this] { engineer.set_zarn_model_ring(); };
-    display.refresh_hooks[kControllerModel].push_back([this](int) { engineer.set_zarn_model_ring(); });
+    display.before_refresh[kControllerModel].subscribe([this](int) { engineer.set_zarn_model_ring(); });
     connection.hooks.stop_data_logging = [this] { log.stop_datalog(); };
     wire_adjustment();
 }
@@ -125,22 +110,20 @@ void System::wire_adjustment() {
     adjust.hooks.rescale_pressure_channels = [this] {
         for (int v : {kPressureCommand, kMaxPressure, kMarginPressure}) variables.calc_scale(v);
     };
-    adjust.hooks.torque_mode_setup = [this] {
-        if (connection.hooks.torque_mode_setup) connection.hooks.torque_mode_setup();
-    };
+    adjust.hooks.torque_mode_setup = [this] { channels.torque_mode_setup(); };
     adjust.hooks.show_in_engineer_panel = [this](int number) { engineer.show_variable(number); };
     adjust.hooks.read_into_engineer_panel = [this](int number) { engineer.read_cmdval_update(number); };
     adjust.hooks.engineer_text_selection = [this](ControlRef button) {
         return button.panel == devPanel ? engineer.dev_number() : 0;
     };
-    display.refresh_hooks[kControlMode].push_back([this](int) { adjust.show_pump_mode(); });
+    display.before_refresh[kControlMode].subscribe([this](int) { adjust.show_pump_mode(); });
     for (int mask : {281, 282, 283, 284})
-        display.refresh_hooks[mask].push_back([this](int number) { adjust.update_mask_controls(number); });
-    display.variable_listeners.push_back([this](int number) {
+        display.before_refresh[mask].subscribe([this](int number) { adjust.update_mask_controls(number); });
+    display.variable_refreshed.subscribe([this](int number) {
         const Variable* v = variables.find(number);
         if (v && v->kind == kind_text) adjust.update_text_list();
     });
-    access.later_steps.push_back([this] {
+    access.applied.subscribe([this] {
         adjust.show_pump_mode_controls();
         adjust.mark_editable_texts();
     });

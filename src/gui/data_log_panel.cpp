@@ -70,17 +70,15 @@ DataLogPanel::DataLogPanel(System& system, QtUserInterface& ui, QWidget* parent)
     show_core_state();
 
     // Every change of link, access level or data definition ends in these steps.
-    s_.access.later_steps.push_back([panel = QPointer<DataLogPanel>(this)] {
+    s_.access.applied.subscribe([panel = QPointer<DataLogPanel>(this)] {
         if (panel) panel->show_link_state();
     });
-    s_.options.apply_log_interval = [earlier = std::move(s_.options.apply_log_interval),
-                                     panel = QPointer<DataLogPanel>(this), &log] {
-        if (earlier) earlier();
+    s_.options.log_interval_reset.subscribe([panel = QPointer<DataLogPanel>(this), &log] {
         if (panel)
             panel->options_loaded();
         else
             log.set_log_control_index();
-    };
+    });
 }
 
 QWidget* DataLogPanel::build_run() {

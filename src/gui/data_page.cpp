@@ -112,7 +112,7 @@ DataPage::DataPage(System& system, QtUserInterface& ui, QWidget* parent) : QWidg
     layout->addLayout(side, 1);
 
     // Every change of access level, link, control mode or data definition ends in these steps.
-    s_.access.later_steps.push_back([page = QPointer<DataPage>(this)] {
+    s_.access.applied.subscribe([page = QPointer<DataPage>(this)] {
         if (page) page->apply_access();
     });
 }

@@ -124,16 +124,16 @@ void DesktopProgram::wire_monitor_screens() {
     };
     system_.plot_listeners.push_back([chart](int) { chart->update_traces(); });
     system_.connection.hooks.clear_strip_chart = [chart] { chart->clear(); };
-    system_.display.table_listeners.push_back([this, chart] {
+    system_.display.table_refreshed.subscribe([this, chart] {
         window_->quick_view()->arrange();
         chart->init_stripscale_lists();
     });
-    system_.display.refresh_hooks[kControlMode].push_back([this](int) { window_->quick_view()->arrange(); });
+    system_.display.before_refresh[kControlMode].subscribe([this](int) { window_->quick_view()->arrange(); });
 }
 
 void DesktopProgram::wire_engineer_panels() {
     Access& access = system_.access;
-    access.show_engineer_panel = [this](bool on) {
+    access.engineer_panel_wanted.subscribe([this](bool on) {
         if (on) {
             engineer_panel_->show_panel();
             // The person keeps working in the main window; the engineer panel stands beside it.
@@ -142,7 +142,7 @@ void DesktopProgram::wire_engineer_panels() {
         } else {
             engineer_panel_->hide();
         }
-    };
+    });
     engineer_panel_->on_edit_text = [this] {
         system_.adjust.usertext_change(ctrl(devPanel, dev::edit_text_button));
     };

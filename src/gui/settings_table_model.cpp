@@ -20,13 +20,13 @@ SettingsTableModel::SettingsTableModel(System& system, QObject* parent)
     // The core keeps its listeners for its whole life; the guard lets a page
     // be closed before the System goes.
     QPointer<SettingsTableModel> self(this);
-    s_.display.variable_listeners.push_back([self](int number) {
+    s_.display.variable_refreshed.subscribe([self](int number) {
         if (self) self->refresh_variable(number);
     });
-    s_.display.table_listeners.push_back([self] {
+    s_.display.table_refreshed.subscribe([self] {
         if (self) self->refresh_table();
     });
-    s_.access.later_steps.push_back([self] {
+    s_.access.applied.subscribe([self] {
         if (self) self->refresh_editability();
     });
 }

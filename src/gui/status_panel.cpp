@@ -55,7 +55,7 @@ StatusPanel::StatusPanel(System& system, QtUserInterface& ui, QWidget* parent)
     show_core_state();
     show_for_access_level();
     // Every change of access level, link or data definition ends in these steps.
-    s_.access.later_steps.push_back([panel = QPointer<StatusPanel>(this)] {
+    s_.access.applied.subscribe([panel = QPointer<StatusPanel>(this)] {
         if (panel) panel->show_for_access_level();
     });
 }

@@ -233,7 +233,6 @@ void Connection::disconnect_from_pump() {
     connect_sw_clicked = 1;
     s_.msg.show_timed_message("Pump is now disconnected", 2);
     if (hooks.clear_strip_chart) hooks.clear_strip_chart();
-    if (s_.flags.production_test_mode && hooks.show_production_panel) hooks.show_production_panel();
     s_.access.limit_access();
     if (hooks.reset_system_status) hooks.reset_system_status();
     if (hooks.stop_data_logging) hooks.stop_data_logging();

@@ -50,6 +50,8 @@ public:
     // The port-selection panel: the port opened (even when the open failed), or -1.
     int select_comport(const std::string& title);
     void update_com_indicators();
+    // The store-settings notice: red while connected with settings changed since the last store.
+    void update_savemsg();
     // Reads the controller model (33) and, unless skipped, the pressure range (34).
     void check_ZARN_pump(bool skip_range);
     void connect_sw_action();
@@ -81,11 +83,8 @@ public:
         std::function<void()> show_engineer_displays;
         std::function<void()> set_zarn_model_ring;
         std::function<void()> clear_strip_chart;
-        std::function<void()> show_production_panel;
         std::function<void()> reset_system_status;
         std::function<void()> stop_data_logging;
-        std::function<void(bool connected)> dim_ramp_controls;
-        std::function<std::string(const std::string&)> settings_file_message;
         // Starts a program directly (never through a shell); false when it could not.
         std::function<bool(const std::filesystem::path&)> launch_program;
         std::function<void(int code)> end_program;

@@ -11,19 +11,20 @@ constexpr int kYellow = 0xFFFF00;
 constexpr int kGreen = 0x00D900;
 }  // namespace
 
+void Connection::update_savemsg() {
+    s_.display.update_savemsg(connection_status == connected, s_.tx.setttings_changed);
+}
+
 void Connection::update_com_indicators() {
     UserInterface& ui = s_.ui;
     auto at = [](int control) { return ctrl(mainPanel, control); };
     const bool changed = connection_status != shown_status_ || s_.link.comport != shown_port_ ||
                          s_.access.access_level != shown_level_;
-    auto through_settings = [&](const std::string& text) {
-        return hooks.settings_file_message ? hooks.settings_file_message(text) : text;
-    };
     if (connection_status == not_connected) {
         ui.set_value(at(mainp::status_lamp), 0);
         ui.set_value(at(mainp::connect_switch), 0);
         ui.set_value(ctrl(comtoolPanel, comtool::live_data_switch), 0);
-        ui.set_text(at(mainp::status_line1), through_settings("Pump not connected"));
+        ui.set_text(at(mainp::status_line1), "Pump not connected");
         ui.set_text(at(mainp::status_line2), "");
         ui.set_text(at(mainp::status_line3), "");
         update_strip_data = 0;
@@ -38,8 +39,7 @@ void Connection::update_com_indicators() {
         ui.set_color(at(mainp::status_lamp), kGreen);
         ui.set_value(at(mainp::status_lamp), 1);
         ui.set_value(at(mainp::connect_switch), 1);
-        ui.set_text(at(mainp::status_line1),
-                    through_settings(strformat("Pump connected on COM %d", s_.link.comport)));
+        ui.set_text(at(mainp::status_line1), strformat("Pump connected on COM %d", s_.link.comport));
         ui.set_text(at(mainp::status_line2), "Controller status:OK");
         ui.set_text(at(mainp::status_line3), "");
         // What closing the port wrote beside the port button is no longer true.
@@ -52,7 +52,6 @@ void Connection::update_com_indicators() {
     ui.set_value(ctrl(diagcomPanel, diagcom::baud), SerialLink::comspeed[s_.link.baud_rate_index]);
     ui.set_value(ctrl(diagcomPanel, diagcom::status), connection_status);
     for (ControlRef c : online_controls) s_.access.set_online_control_access(c, port_open);
-    if (hooks.dim_ramp_controls) hooks.dim_ramp_controls(connection_status == connected);
     ui.set_dimmed(ctrl(comtoolPanel, comtool::live_data_switch), !port_open);
     ui.set_value(ctrl(devPanel, dev::port_number), s_.link.comport);
     shown_port_ = s_.link.comport;

@@ -29,9 +29,15 @@ bool whole_text_reply(const IntBuffer& reply, int received) {
 }
 }  // namespace
 
-Transactions::Transactions(SerialLink& link, VariableTable& variables, UserInterface& ui, Clock& clock,
-                           Messages& messages)
-    : link_(link), vars_(variables), ui_(ui), clock_(clock), msg_(messages) {}
+Transactions::Transactions(SerialLink& link, VariableTable& variables, VariableDisplay& display,
+                           Access& access, UserInterface& ui, Clock& clock, Messages& messages)
+    : link_(link),
+      vars_(variables),
+      display_(display),
+      access_(access),
+      ui_(ui),
+      clock_(clock),
+      msg_(messages) {}
 
 void Transactions::history_top(const std::string& line) {
     ui_.insert_line_top(ctrl(varlistPanel, varlist::history), line);
@@ -105,7 +111,7 @@ void Transactions::set_variable_int_xctrl(int number, int value, ControlRef sour
     Variable* v = vars_.find(number);
     if (!v) return;
     v->value = value;
-    if (update_variable_controls) update_variable_controls(number, ControlRef{});
+    display_.update_variable_controls(number, ControlRef{});
     if (source.bound()) ui_.set_value(source, value);
     if (!port_is_open()) return;
     send_command_data(number, value);
@@ -123,7 +129,7 @@ int Transactions::set_variable_int(int number, int value) {
     Variable* v = vars_.find(number);
     if (!v) return 0;
     v->value = value;
-    if (update_variable_controls) update_variable_controls(number, ControlRef{});
+    display_.update_variable_controls(number, ControlRef{});
     if (port_is_open()) {
         send_command_data(number, value);
         v->from_controller = true;
@@ -149,7 +155,7 @@ void Transactions::update_panel_variables() {
             msg_.update_progress_popup("", percent);
         }
     }
-    if (update_variable_controls) update_variable_controls(kPumpEnable, ControlRef{});
+    display_.update_variable_controls(kPumpEnable, ControlRef{});
     msg_.final_progress_popup("Updating controls", 1);
 }
 
@@ -262,7 +268,7 @@ void Transactions::save_to_novram() {
         msg_.hide_progress_popup();
     }
     setttings_changed = 0;
-    if (apply_access_rules) apply_access_rules();
+    access_.limit_access();
 }
 
 int Transactions::read_pump_variables(int all) {
@@ -327,7 +333,7 @@ int Transactions::read_pump_variables(int all) {
     clock_.delay(0.2);
     read_pump_version();
     msg_.update_progress_popup("", 96);
-    if (after_settings_read) after_settings_read();
+    display_.update_all_variable_controls();
     msg_.update_progress_popup("", 99);
     get_var41_value();
     msg_.update_progress_popup("", 100);

@@ -8,6 +8,8 @@
 #include "runtime/clock.h"
 #include "ui/messages.h"
 #include "ui/user_interface.h"
+#include "variables/access.h"
+#include "variables/variable_display.h"
 #include "variables/variable_table.h"
 
 namespace zarn {
@@ -17,8 +19,8 @@ namespace zarn {
 // texts, store the settings and read them all. Writes are fire-and-forget.
 class Transactions {
 public:
-    Transactions(SerialLink& link, VariableTable& variables, UserInterface& ui, Clock& clock,
-                 Messages& messages);
+    Transactions(SerialLink& link, VariableTable& variables, VariableDisplay& display, Access& access,
+                 UserInterface& ui, Clock& clock, Messages& messages);
 
     void send_read_command(int number);
     void send_write_command(int number);
@@ -68,13 +70,6 @@ public:
     int send_text_show_progress = 0;
     int setttings_changed = 0;
 
-    // Set by the subsystems above the link.
-    std::function<void(int number, ControlRef source)> update_variable_controls;
-    // Run near the end of a bulk read: precision of the ramps, current limits,
-    // the live data definition, and a refresh of every control.
-    std::function<void()> after_settings_read;
-    std::function<void()> apply_access_rules;
-
 private:
     bool port_is_open() const { return link_.comport != 0; }
     // One request and its reply; when the reply did not come whole, the line is brought back in
@@ -95,6 +90,8 @@ private:
 
     SerialLink& link_;
     VariableTable& vars_;
+    VariableDisplay& display_;
+    Access& access_;
     UserInterface& ui_;
     Clock& clock_;
     Messages& msg_;

@@ -4,6 +4,7 @@
 #include "runtime/line_reader.h"
 #include "runtime/text_format.h"
 #include "runtime/text_utils.h"
+#include "variables/scaling.h"
 #include "variables/variable_numbers.h"
 
 namespace zarn {
@@ -244,6 +245,17 @@ void ChannelTable::set_pump_data_scale(int i) {
     }
     const double span = ch.range_max[0] + ch.percent_offset;
     if (span != 0) ch.percent_slope = 100.0 / span;
+}
+
+void ChannelTable::torque_mode_setup() {
+    set_torq_cmd_scale_from_pump_size(vars_);
+    int lbf_in = 0;
+    const int nm = get_torq_cmd_max(vars_, lbf_in);
+    for (int i : {torque_cmd_index, torque_data_index}) {
+        if (i >= kNoChannel) continue;
+        pump_data[i].eng_max = nm;
+        set_pump_data_scale(i);
+    }
 }
 
 void ChannelTable::init_loaded_counts() {

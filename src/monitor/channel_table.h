@@ -34,6 +34,9 @@ public:
     void set_pump_data_scale(int i);
     void init_loaded_counts();
     void reset_counts_to_loaded();
+    // Control mode 4, 5 or 10: the torque command's scale and the torque channels' full scale
+    // follow the pump size.
+    void torque_mode_setup();
     // Keeps the suppressed load-sense channel off the chart and out of the log.
     void load_sense_data_dimmed();
 

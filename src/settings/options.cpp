@@ -75,7 +75,7 @@ int Options::options_load_file() {
     options_load_showplot();
     if (update_options_display) update_options_display();
     log_data_interval_index = 1;
-    if (apply_log_interval) apply_log_interval();
+    log_interval_reset.raise();
     loading_options_file = false;
     return result;
 }

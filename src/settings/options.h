@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "runtime/event_list.h"
 #include "settings/plot_ini.h"
 #include "settings/writable_folder.h"
 
@@ -63,7 +64,7 @@ public:
     std::function<void()> show_autotune_values;              // the vbias-tune panel's two fields
     std::function<void(const PlotFlags&)> apply_plot_flags;  // the chart's traces
     std::function<void()> update_options_display;            // units ring, scaled controls, start mode
-    std::function<void()> apply_log_interval;                // log_data_interval_index is 1 again
+    EventList<> log_interval_reset;                          // log_data_interval_index is 1 again
 
     // The two folders as the start-up sequence computes them, before the file
     // is loaded; they are also what options_set_to_default returns to. Until

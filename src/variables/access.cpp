@@ -13,8 +13,8 @@ bool in_table(int panel, int control) {
 }
 }  // namespace
 
-Access::Access(UserInterface& ui, const ProgramFlags& flags)
-    : ui_(ui), flags_(flags), table_(static_cast<size_t>(kPanels) * kControls) {
+Access::Access(UserInterface& ui, const ProgramFlags& flags, VariableDisplay& display)
+    : ui_(ui), flags_(flags), display_(display), table_(static_cast<size_t>(kPanels) * kControls) {
     for (auto& row : table_) row.fill(display_untouched);
 }
 
@@ -78,7 +78,6 @@ int Access::enter_access_level(int level) {
     } else {
         result = 0;
     }
-    if (refresh_options_panel) refresh_options_panel();
     limit_access();
     return result;
 }
@@ -94,10 +93,9 @@ void Access::main_access_set_level(int ring_index) {
         int level = enter_pw("");
         if (level > 0) access_level = level;
     }
-    if (refresh_options_panel) refresh_options_panel();
     limit_access();
     ui_.set_value(ctrl(toolPanel, tool::engpanel_flag), access_engpanel);
-    if (show_engineer_panel) show_engineer_panel(access_engpanel == 1);
+    engineer_panel_wanted.raise(access_engpanel == 1);
 }
 
 void Access::access_click(int level) {
@@ -158,13 +156,11 @@ void Access::limit_control_access() {
 
 void Access::limit_access() {
     limit_control_access();
-    if (refresh_link_indicators) refresh_link_indicators();
     set_main_access_lvlmsg();
-    if (update_display_units) update_display_units();
+    display_.update_display_units();
     ui_.set_value(ctrl(toolPanel, tool::access_level), access_level);
     ui_.set_value(ctrl(toolPanel, tool::startup_mode), flags_.startup_mode == 0 ? 1 : flags_.startup_mode);
-    if (update_savemsg) update_savemsg();
-    for (auto& step : later_steps) step();
+    applied.raise();
 }
 
 void Access::set_online_control_access(ControlRef c, bool port_open) {

@@ -6,9 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "runtime/event_list.h"
 #include "runtime/program_flags.h"
 #include "ui/user_interface.h"
 #include "variables/variable.h"
+#include "variables/variable_display.h"
 
 namespace zarn {
 
@@ -39,7 +41,7 @@ public:
     static constexpr int kDeveloperCode = 6;  // grants 5 and the engineer panel
     static constexpr int kWrongCode = -99;
 
-    Access(UserInterface& ui, const ProgramFlags& flags);
+    Access(UserInterface& ui, const ProgramFlags& flags, VariableDisplay& display);
 
     void init_passwords();
     void add_passwordlist(const std::string& code, int level);
@@ -66,13 +68,11 @@ public:
     int access_engpanel = 0;
     std::array<PasswordEntry, 256> passwordlist{};
 
-    // Steps of limit_access that belong to other subsystems, run in this order.
-    std::function<void()> refresh_link_indicators;
-    std::function<void()> update_display_units;
-    std::function<void()> update_savemsg;
-    std::vector<std::function<void()>> later_steps;
-    std::function<void()> refresh_options_panel;
-    std::function<void(bool)> show_engineer_panel;
+    // Raised at the end of limit_access: what the other subsystems and the pages show or dim by
+    // level, link, control mode and data definition follows.
+    EventList<> applied;
+    // Raised when a change of level shows (true) or hides the engineer panel.
+    EventList<bool> engineer_panel_wanted;
 
 private:
     void apply_code(ControlRef c, int code);
@@ -80,6 +80,7 @@ private:
 
     UserInterface& ui_;
     const ProgramFlags& flags_;
+    VariableDisplay& display_;
     std::vector<std::array<std::int8_t, kColumns>> table_;
 };
 

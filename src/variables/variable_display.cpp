@@ -25,8 +25,7 @@ void VariableDisplay::update_variable_controls(int number, ControlRef source) {
     if (!found) return;
     Variable& v = *found;
 
-    if (auto it = refresh_hooks.find(number); it != refresh_hooks.end())
-        for (auto& hook : it->second) hook(number);
+    if (auto it = before_refresh.find(number); it != before_refresh.end()) it->second.raise(number);
     if (number == kCommandSource)
         ui_.set_value(ctrl(quickPanel, quick::digital_ramp_lamp), v.value == 16 ? 1 : 0);
     if (number == kOverCenter) {
@@ -69,7 +68,7 @@ void VariableDisplay::update_variable_controls(int number, ControlRef source) {
     }
     const std::string& unit = v.unit_name[unit_index(vars_)];
     each(v.unit_label_controls, source, [&](ControlRef c) { ui_.set_text(c, unit); });
-    for (auto& listener : variable_listeners) listener(number);
+    variable_refreshed.raise(number);
 }
 
 void VariableDisplay::show_scaled(const Variable& v, ControlRef source) {
@@ -98,8 +97,7 @@ void VariableDisplay::show_watch(const Variable& v) {
 
 void VariableDisplay::update_all_variable_controls() {
     for (int n = 1; n < kVariableCount; ++n) update_variable_controls(n);
-    if (after_refresh_all) after_refresh_all();
-    for (auto& listener : table_listeners) listener();
+    table_refreshed.raise();
 }
 
 void VariableDisplay::set_variable_scaled_controls_altvar(int number) {
@@ -131,8 +129,7 @@ void VariableDisplay::update_display_units() {
     ui_.set_visible(ctrl(specPanel, spec::pressure_bar), !psi);
     ui_.set_visible(ctrl(specPanel, spec::pressure_psi), psi);
     ui_.set_text(ctrl(specPanel, spec::unit_text), psi ? "PSI" : "BAR");
-    if (after_units_change) after_units_change();
-    for (auto& listener : table_listeners) listener();
+    table_refreshed.raise();
     init_variable_scaled_controls();
     update_variable_controls(kOverCenter);
 }

@@ -4,6 +4,7 @@
 #include <map>
 #include <vector>
 
+#include "runtime/event_list.h"
 #include "ui/user_interface.h"
 #include "variables/variable_table.h"
 
@@ -29,15 +30,12 @@ public:
     void update_varlist_controls(int number);
     void update_devvarlist_controls(int number);
 
-    // Run first when a variable is refreshed, for what other subsystems show of it.
-    std::map<int, std::vector<std::function<void(int number)>>> refresh_hooks;
-    // Run after update_all_variable_controls and update_display_units.
-    std::function<void()> after_refresh_all;
-    std::function<void()> after_units_change;
+    // Raised first when a variable is refreshed, for what other subsystems show of it.
+    std::map<int, EventList<int>> before_refresh;
     // Views of the whole table (not bound to single controls) follow every
     // refresh: one variable, or all of them after a bulk refresh or a unit change.
-    std::vector<std::function<void(int number)>> variable_listeners;
-    std::vector<std::function<void()>> table_listeners;
+    EventList<int> variable_refreshed;
+    EventList<> table_refreshed;
 
     // The tool panel's watch field: this variable's scaling is shown there.
     int watch_number = 0;

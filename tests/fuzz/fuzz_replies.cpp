@@ -68,10 +68,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     zarn::SerialLink link(ui, clock, ports, [&](const std::string&) {
         return std::make_unique<StreamPort>(clock, data, size);
     });
-    zarn::Transactions tx(link, vars, ui, clock, messages);
     zarn::ProgramFlags flags;
     zarn::VariableDisplay display(vars, ui);
-    zarn::Access access(ui, flags);
+    zarn::Access access(ui, flags, display);
+    zarn::Transactions tx(link, vars, display, access, ui, clock, messages);
     zarn::Connection connection({link, tx, vars, display, access, flags, ui, clock, messages});
     link.open_com_config(1, 38400);
     link.comport = 1;

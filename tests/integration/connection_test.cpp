@@ -69,7 +69,7 @@ TEST_F(ConnectionTest, AnInstalledConfigurationProgramIsStartedAndThisProgramEnd
 
 TEST_F(ConnectionTest, ALinkThatFailsRightAfterTheSettingsReadIsTriedTwiceThenGivenUp) {
     ASSERT_TRUE(system.load_definitions());
-    system.tx.after_settings_read = [&] { controller().faults.drop_probability = 1.0; };
+    system.display.table_refreshed.subscribe([&] { controller().faults.drop_probability = 1.0; });
     system.connection.connect_read_variables();
     EXPECT_EQ(error_list(), (std::vector<std::string>{"connect read vars, attempt_reconnection returned 0",
                                                       "connect read vars, attempt_reconnection returned 0"}));

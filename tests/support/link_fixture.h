@@ -28,9 +28,9 @@ protected:
                    port = p.get();
                    return p;
                }),
-          tx(link, vars, ui, clock, messages),
+          tx(link, vars, display, access, ui, clock, messages),
           display(vars, ui),
-          access(ui, flags),
+          access(ui, flags, display),
           connection({link, tx, vars, display, access, flags, ui, clock, messages}) {
         ports.set(1, "fake");
         vars.canvars_filename = fixture_dir() / "canvars_small.csv";

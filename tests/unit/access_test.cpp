@@ -11,12 +11,15 @@ namespace {
 
 class AccessTest : public ::testing::Test {
 protected:
-    AccessTest() : access(ui, flags) {
+    AccessTest() : vars(ui, clock), display(vars, ui), access(ui, flags, display) {
         access.init_passwords();
-        access.show_engineer_panel = [this](bool shown) { engineer_panel_shown = shown; };
+        access.engineer_panel_wanted.subscribe([this](bool shown) { engineer_panel_shown = shown; });
     }
     ScriptedUi ui;
+    VirtualClock clock;
     ProgramFlags flags;
+    VariableTable vars;
+    VariableDisplay display;
     Access access;
     bool engineer_panel_shown = false;
 };

@@ -113,9 +113,8 @@ TEST(OptionsFile, LoadingRunsTheHooksInOrderWhileMarkedAsLoadingAndEndsWithLogIn
         options.show_autotune_values = [&] { note("autotune " + std::to_string(options.autotune_interval)); };
         options.apply_plot_flags = [&](const PlotFlags& flags) { note("plot " + std::to_string(flags[13])); };
         options.update_options_display = [&] { note("display"); };
-        options.apply_log_interval = [&] {
-            note("log interval " + std::to_string(options.log_data_interval_index));
-        };
+        options.log_interval_reset.subscribe(
+            [&] { note("log interval " + std::to_string(options.log_data_interval_index)); });
 
         options.options_load_file();
 

@@ -49,9 +49,6 @@ protected:
         : adjust({vars, tx, display, access, connection, link, flags, ui, clock, messages}) {
         vars.canvars_filename = data_dir() / "canvars.csv";
         vars.init_variables();
-        tx.update_variable_controls = [this](int number, ControlRef source) {
-            display.update_variable_controls(number, source);
-        };
     }
 
     ControlRef value_control(int number) { return controls.value_control(number); }

@@ -169,7 +169,7 @@ TEST_F(TransactionsTest, StoringSendsTheWriteFrameOfSeventyAloneAndShowsFifteenS
     open_port();
     tx.setttings_changed = 1;
     int rules_applied = 0;
-    tx.apply_access_rules = [&] { ++rules_applied; };
+    access.applied.subscribe([&] { ++rules_applied; });
     const double start = clock.timer();
     tx.save_to_novram();
     EXPECT_EQ(frames(), (std::vector<Bytes>{{0x31, 0x80, 0x46, 0x31}}));
@@ -203,7 +203,7 @@ TEST_F(TransactionsTest, AFullBulkReadReadsEveryListedVariableInNumberOrder) {
     answer(41, 2050);
     answer(141, 250);
     int refreshed = 0;
-    tx.after_settings_read = [&] { ++refreshed; };
+    display.table_refreshed.subscribe([&] { ++refreshed; });
     EXPECT_EQ(tx.read_pump_variables(1), 1);
     std::vector<Bytes> expected;
     for (int n : {2, 1, 2, 3, 20, 21, 27, 28, 29, 40, 41, 84, 141, 2, 41}) expected.push_back(read_of(n));
@@ -220,7 +220,7 @@ TEST_F(TransactionsTest, AFullBulkReadReadsEveryListedVariableInNumberOrder) {
 TEST_F(TransactionsTest, ABulkReadStopsWhenThePortGoesAway) {
     open_port();
     int refreshed = 0;
-    tx.after_settings_read = [&] { ++refreshed; };
+    display.table_refreshed.subscribe([&] { ++refreshed; });
     port->hang_up = true;
     const double start = clock.timer();
     EXPECT_EQ(tx.read_pump_variables(1), -1);
@@ -263,7 +263,7 @@ TEST_F(TransactionsTest, ABulkReadFromAControllerThatFellSilentStopsAsALostLink)
     open_port();
     port->replies.clear();
     int refreshed = 0;
-    tx.after_settings_read = [&] { ++refreshed; };
+    display.table_refreshed.subscribe([&] { ++refreshed; });
     EXPECT_EQ(tx.read_pump_variables(1), Transactions::kLinkLost);
     // The version (asked twice), the first setting (asked twice), then two link checks.
     const Bytes ack = {0x06, 0x06, 0x06, 0x06};
@@ -314,7 +314,7 @@ TEST_F(TransactionsTest, AnOutOfRangeDisplacementCommandIsReadTwiceThenSetToItsD
 
 TEST_F(TransactionsTest, SettingAVariableRefreshesItsControlsAndSendsItOnlyWithAPort) {
     std::vector<int> refreshed;
-    tx.update_variable_controls = [&](int n, ControlRef) { refreshed.push_back(n); };
+    display.variable_refreshed.subscribe([&](int n) { refreshed.push_back(n); });
     tx.set_variable_int(40, 3);
     EXPECT_EQ(vars.find(40)->value, 3);
     EXPECT_EQ(port, nullptr);
