@@ -20,7 +20,7 @@ protected:
                   port = opened.get();
                   return opened;
               },
-              data_dir()) {
+              program_copy()) {
         EXPECT_TRUE(system.load_definitions());
         system.ports.set(1, "fake");
         EXPECT_EQ(system.link.open_com_config(1, 38400), 0);
@@ -57,6 +57,13 @@ protected:
         0x0B, 0xB8,  // 3000 of 4000 counts: coil on 75 %
         0x00, 0x00,  // status word
     };
+    // The program writes its plot files into its folder: a copy, never the source tree's data.
+    std::filesystem::path program_copy() {
+        std::filesystem::copy(data_dir(), dir / "program", std::filesystem::copy_options::recursive);
+        return dir / "program";
+    }
+
+    TempDir dir;
     FakePort* port = nullptr;
     VirtualClock clock;
     ScriptedUi ui;
