@@ -63,7 +63,6 @@ int StartUp::run() {
         }
     }
     step_text("All panels loaded UIR file");
-    if (hooks.build_tabs) hooks.build_tabs();
     step_text("Tab panels loaded");
 
     s_.access.access_level = 1;
@@ -150,12 +149,12 @@ void StartUp::init_subsystems() {
          "init_status_code_read_file() function completed");
     step([this] { s_.status.init_system_status(); }, "init_system_status() function completed");
     step([this] { s_.access.limit_control_access(); }, "init_access_level_controls() function completed");
-    step(hooks.init_pcbtest_positions, "init_pcbtest_ctrl_positions() function completed");
-    step(hooks.init_dsplog, "init_dsp_sdata() function completed");
-    step(hooks.init_chart_colors, "init_strip_chart_colors() function completed");
+    step(nullptr, "init_pcbtest_ctrl_positions() function completed");
+    step(nullptr, "init_dsp_sdata() function completed");
+    step(nullptr, "init_strip_chart_colors() function completed");
     step(nullptr, "init_log_folder_display() function completed");
-    step(hooks.init_dsplog_controls, "init_dsplog_controls() function completed");
-    step(hooks.dim_download_controls, "download controls dimmed");
+    step(nullptr, "init_dsplog_controls() function completed");
+    step(nullptr, "download controls dimmed");
     step(nullptr, "GetAndFreePrinters() fucntion completed");
     step([this] { s_.channels.init_pump_data_load_file_cmdval(options_.use601 ? 601 : 600); },
          "init_pump_data_load_file() function completed");
@@ -324,8 +323,6 @@ void StartUp::after_connection() {
     connection.get_data_on = 0;
     if (!options_.askcon && s_.link.comport > 0) {
         s_.tx.read_pump_version();
-        if (s_.variables.pump_control_mode() == 11 && hooks.check_control_mode_11)
-            hooks.check_control_mode_11();
         connection.get_data_on = 1;
     }
     s_.ui.set_value(ctrl(comtoolPanel, comtool::live_data_switch), connection.get_data_on);
@@ -343,8 +340,6 @@ void StartUp::show_panels() {
     if (options_.use601) s_.channels.init_pump_data_load_file_cmdval(601);
     if (s_.connection.KX07_controller) s_.channels.init_pump_data_load_file_cmdval(700);
     s_.access.limit_access();
-    if (s_.flags.production_test_mode && hooks.show_production_panel) hooks.show_production_panel();
-    if (s_.flags.pcbtest_mode && hooks.show_pcbtest_panel) hooks.show_pcbtest_panel();
     s_.ui.set_text(ctrl(toolPanel, tool::program_version), strformat("%s  %s", versiontext, part_number));
     s_.messages.hide_progress_popup();
     s_.display.update_all_variable_controls();

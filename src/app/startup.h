@@ -20,22 +20,12 @@ public:
     struct Hooks {
         // Builds every panel, calling `loaded` with each panel's name; false when one failed.
         std::function<bool(const std::function<void(const std::string&)>& loaded)> build_panels;
-        std::function<void()> build_tabs;
         // The start-mode panel: the mode chosen on OK, nothing on Cancel.
         std::function<std::optional<int>(int preselected, const std::string& message)> start_mode_panel;
         std::function<void(bool side_by_side)> show_engineer_panel;
         std::function<void()> show_engineer_command_panel;
         std::function<void()> show_main_page;
-        std::function<void()> show_production_panel;
-        std::function<void()> show_pcbtest_panel;
         std::function<void()> set_engineer_panel_title;
-        // The steps of subsystems that come later; each optional.
-        std::function<void()> init_pcbtest_positions;
-        std::function<void()> init_dsplog;
-        std::function<void()> init_chart_colors;
-        std::function<void()> init_dsplog_controls;
-        std::function<void()> dim_download_controls;
-        std::function<void()> check_control_mode_11;
         int screen_width = 1366;
     } hooks;
 

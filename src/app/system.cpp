@@ -136,7 +136,7 @@ void System::update_plot_on_off(int channel, int on) {
     ch.trace_on = suppressed ? 0 : on;
     if (ch.enabled && ch.shown)
         ui.set_checked(ControlRef{logPanel, logpanel::channel_list}, channel, ch.trace_on != 0);
-    for (auto& listener : plot_listeners) listener(channel);
+    plot_changed.raise(channel);
 }
 
 void System::choose_plot_channel(int channel, int on) {

@@ -51,7 +51,7 @@ public:
     // Writes the plot selection to the definition's plot file; tells the person when it cannot.
     void save_plot_choices();
     // The chart, its switches and the log's channel list follow each channel put on or off.
-    std::vector<std::function<void(int channel)>> plot_listeners;
+    EventList<int> plot_changed;
 
     UserInterface& ui;
     Clock& clock;

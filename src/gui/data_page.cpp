@@ -77,7 +77,7 @@ DataPage::DataPage(System& system, QtUserInterface& ui, QWidget* parent) : QWidg
                                         if (column == name_column && text != shown_names_) flush();
                                     });
 
-    system.plot_listeners.push_back([this](int) {
+    system.plot_changed.subscribe([this](int) {
         if (!syncing_) sync_switches();
     });
 

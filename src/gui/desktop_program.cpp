@@ -119,10 +119,9 @@ void DesktopProgram::wire_monitor_screens() {
         system_.live.atod_data_update_numeric();
         window_->quick_view()->arrange();
     };
-    system_.live.add_strip_points = [chart](const std::array<double, kChannelCount>& percent) {
-        chart->add_points(percent);
-    };
-    system_.plot_listeners.push_back([chart](int) { chart->update_traces(); });
+    system_.live.pass_read.subscribe(
+        [chart](const std::array<double, kChannelCount>& percent) { chart->add_points(percent); });
+    system_.plot_changed.subscribe([chart](int) { chart->update_traces(); });
     system_.connection.hooks.clear_strip_chart = [chart] { chart->clear(); };
     system_.display.table_refreshed.subscribe([this, chart] {
         window_->quick_view()->arrange();

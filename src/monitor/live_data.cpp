@@ -310,8 +310,7 @@ int LiveData::live_pass() {
     s_.status.atod_data_process_status_codes(connection.connection_status, s_.link.comport);
     atod_data_update_numeric();
     // Only a pass read from the controller moves the chart on; a refresh of the numbers does not.
-    if (add_strip_points) add_strip_points(strip_percent_data);
-    if (vbias_step) vbias_step();
+    pass_read.raise(strip_percent_data);
     s_.ui.process_events();
     return 1;
 }

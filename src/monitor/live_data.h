@@ -12,6 +12,7 @@
 #include "monitor/data_log.h"
 #include "monitor/status_codes.h"
 #include "runtime/clock.h"
+#include "runtime/event_list.h"
 #include "runtime/program_flags.h"
 #include "ui/user_interface.h"
 #include "variables/variable_table.h"
@@ -88,10 +89,9 @@ public:
     // How many bytes the last block read brought, also beyond the expected ones.
     int block_bytes = 0;
 
-    // Set by other subsystems; each optional.
-    std::function<void()> vbias_step;
-    // One new point per trace, the first 22 channels as plotted.
-    std::function<void(const std::array<double, kChannelCount>&)> add_strip_points;
+    // Raised after every pass read from the controller (not after a refresh of the numbers),
+    // with one new point per trace: the channels' percents as plotted.
+    EventList<const std::array<double, kChannelCount>&> pass_read;
 
     static constexpr int kMaxBlockBytes = 2 * kChannelCount;
 
