@@ -82,23 +82,23 @@ void System::wire() {
         live.definition_loaded();
         connection.get_data_on = 1;
     };
-    connection.hooks.load_data_definition = [this](int cmdval) {
-        channels.init_pump_data_load_file_cmdval(cmdval);
-    };
-    connection.hooks.controller_kind_changed = [this] {
+    connection.definition_wanted.subscribe(
+        [this](int cmdval) { channels.init_pump_data_load_file_cmdval(cmdval); });
+    connection.controller_kind_changed.subscribe([this] {
         channels.init_pump_data_load_file_cmdval(-1);
         for (int v : {kPressureCommand, kMaxPressure, kMarginPressure}) variables.calc_scale(v);
-    };
-    connection.hooks.torque_mode_setup = [this] { channels.torque_mode_setup(); };
-    connection.hooks.reset_system_status = [this] { status.reset_system_status(); };
-    connection.hooks.after_init_variables = [this] {
-        display.init_variable_scaled_controls();
-        adjust.update_text_list();
-    };
-    connection.hooks.show_engineer_displays = [this] { engineer.refresh_dev_displays(); };
-    connection.hooks.set_zarn_model_ring = [this] { engineer.set_zarn_model_ring(); };
+    });
+    connection.torque_mode_entered.subscribe([this] { channels.torque_mode_setup(); });
+    connection.definitions_reloaded.subscribe([this] { adjust.update_text_list(); });
+    connection.connected_and_read.subscribe([this] {
+        engineer.refresh_dev_displays();
+        engineer.set_zarn_model_ring();
+    });
     display.before_refresh[kControllerModel].subscribe([this](int) { engineer.set_zarn_model_ring(); });
-    connection.hooks.stop_data_logging = [this] { log.stop_datalog(); };
+    connection.disconnected.subscribe([this] {
+        status.reset_system_status();
+        log.stop_datalog();
+    });
     wire_adjustment();
 }
 

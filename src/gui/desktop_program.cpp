@@ -122,7 +122,7 @@ void DesktopProgram::wire_monitor_screens() {
     system_.live.pass_read.subscribe(
         [chart](const std::array<double, kChannelCount>& percent) { chart->add_points(percent); });
     system_.plot_changed.subscribe([chart](int) { chart->update_traces(); });
-    system_.connection.hooks.clear_strip_chart = [chart] { chart->clear(); };
+    system_.connection.disconnected.subscribe([chart] { chart->clear(); });
     system_.display.table_refreshed.subscribe([this, chart] {
         window_->quick_view()->arrange();
         chart->init_stripscale_lists();

@@ -132,17 +132,16 @@ int Connection::check_for_stdolve() {
 }
 
 void Connection::choose_data_definition(bool with_variants) {
-    if (!hooks.load_data_definition) return;
     const int mode = s_.vars.pump_control_mode();
     if (torque_mode(mode)) {
-        hooks.load_data_definition(603);
-        if (hooks.torque_mode_setup) hooks.torque_mode_setup();
+        definition_wanted.raise(603);
+        torque_mode_entered.raise();
         return;
     }
-    hooks.load_data_definition(600);
+    definition_wanted.raise(600);
     if (!with_variants) return;
-    if (mode == 48) hooks.load_data_definition(605);
-    if (KX07_controller) hooks.load_data_definition(700);
+    if (mode == 48) definition_wanted.raise(605);
+    if (KX07_controller) definition_wanted.raise(700);
 }
 
 void Connection::log_error(const std::string& line) {
@@ -162,8 +161,9 @@ void Connection::connect_read_variables() {
     connection_status = connected;
     s_.msg.first_timed_message("Reading controller settings...", 1);
     s_.vars.init_variables();
-    if (hooks.after_init_variables) hooks.after_init_variables();
-    if (hooks.load_data_definition) hooks.load_data_definition(600);
+    s_.display.init_variable_scaled_controls();
+    definitions_reloaded.raise();
+    definition_wanted.raise(600);
     s_.tx.read_pump_vital_settings();
     const bool skip_read =
         s_.flags.get_variables_on_connect == 0 && s_.access.access_level == 5 && s_.flags.devmode;
@@ -187,12 +187,11 @@ void Connection::connect_read_variables() {
         }
     }
     s_.ui.set_value(ctrl(comtoolPanel, comtool::strip_data), update_strip_data);
-    if (hooks.show_engineer_displays) hooks.show_engineer_displays();
 
     if (s_.link.comport > 0) choose_data_definition(true);
     s_.display.update_all_variable_controls();
     s_.access.limit_access();
-    if (hooks.set_zarn_model_ring) hooks.set_zarn_model_ring();
+    connected_and_read.raise();
     s_.msg.hide_progress_popup();
     get_data_on = 1;
     s_.ui.set_value(ctrl(comtoolPanel, comtool::live_data_switch), get_data_on);
@@ -232,10 +231,8 @@ void Connection::disconnect_from_pump() {
     changed_connection_status = 1;
     connect_sw_clicked = 1;
     s_.msg.show_timed_message("Pump is now disconnected", 2);
-    if (hooks.clear_strip_chart) hooks.clear_strip_chart();
     s_.access.limit_access();
-    if (hooks.reset_system_status) hooks.reset_system_status();
-    if (hooks.stop_data_logging) hooks.stop_data_logging();
+    disconnected.raise();
 }
 
 void Connection::check_ZARN_pump(bool skip_range) {
@@ -248,7 +245,7 @@ void Connection::check_ZARN_pump(bool skip_range) {
     const int model = s_.vars.find(kControllerModel)->value;
     ZARN_pump = model == 1 ? 1 : 0;
     KX07_controller = model == 8 ? 1 : 0;
-    if (ZARN_pump != was_zarn && hooks.controller_kind_changed) hooks.controller_kind_changed();
+    if (ZARN_pump != was_zarn) controller_kind_changed.raise();
 }
 
 }  // namespace zarn

@@ -7,6 +7,7 @@
 #include "link/serial_link.h"
 #include "link/transactions.h"
 #include "runtime/clock.h"
+#include "runtime/event_list.h"
 #include "runtime/program_flags.h"
 #include "ui/messages.h"
 #include "ui/user_interface.h"
@@ -70,21 +71,22 @@ public:
     int KX07_controller = 0;
     std::filesystem::path configuration_program;
 
-    // What other subsystems do when the link changes.
+    // Notices for the layers above the link.
+    // The live data definition of this number is the one to load now.
+    EventList<int> definition_wanted;
+    // Control mode 4, 5 or 10 with its definition: torque scales from the pump size.
+    EventList<> torque_mode_entered;
+    // The controller turned out to be another kind (ZARN or not) than it was taken for.
+    EventList<> controller_kind_changed;
+    // The variable definitions were loaded again on connecting (the text list follows).
+    EventList<> definitions_reloaded;
+    // Connecting is done: the settings are read and the access rules applied.
+    EventList<> connected_and_read;
+    // The person took the link down.
+    EventList<> disconnected;
+
+    // What the program around the link provides.
     struct Hooks {
-        std::function<void(int cmdval)> load_data_definition;
-        // Control mode 4, 5 or 10: torque scales from the pump size and the quick-view controls.
-        std::function<void()> torque_mode_setup;
-        std::function<void()> controller_kind_changed;
-        // The definitions were loaded again: the steps the variable table cannot take itself (the
-        // scaled entries' ranges and decimals, the text list).
-        std::function<void()> after_init_variables;
-        // The engineer panel's displays of its selected variable, from the records just read.
-        std::function<void()> show_engineer_displays;
-        std::function<void()> set_zarn_model_ring;
-        std::function<void()> clear_strip_chart;
-        std::function<void()> reset_system_status;
-        std::function<void()> stop_data_logging;
         // Starts a program directly (never through a shell); false when it could not.
         std::function<bool(const std::filesystem::path&)> launch_program;
         std::function<void(int code)> end_program;

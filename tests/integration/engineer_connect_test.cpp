@@ -69,11 +69,9 @@ TEST_F(EngineerConnectTest, ARefreshOfVariable33SetsTheModelRing) {
 TEST_F(EngineerConnectTest, ReloadingTheDefinitionsOnConnectingRebuildsTheTextList) {
     ui.items.erase({infoPanel, info::text_list});
     int lists = 0;
-    system.connection.hooks.after_init_variables = [this, &lists,
-                                                    earlier = system.connection.hooks.after_init_variables] {
-        earlier();
+    system.connection.definitions_reloaded.subscribe([this, &lists] {
         if (ui.items.count({infoPanel, info::text_list})) ++lists;
-    };
+    });
     system.connection.connect_read_variables();
     EXPECT_EQ(lists, 1);
 }
