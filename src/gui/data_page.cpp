@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "monitor/channel_access.h"
+#include "monitor/channel_text.h"
 #include "ui/panels.h"
 
 namespace zarn {
@@ -62,20 +63,6 @@ DataPage::DataPage(System& system, QtUserInterface& ui, QWidget* parent) : QWidg
             switch_changed(item->row(), item->checkState() == Qt::Checked);
     });
     layout->addWidget(table_, 3);
-
-    const std::pair<int, Column> columns[] = {{data::names, name_column},
-                                              {data::values, value_column},
-                                              {data::minimums, min_column},
-                                              {data::maximums, max_column},
-                                              {data::percents, percent_column}};
-    for (const auto& [control, column] : columns)
-        ui.controls().add_text_sink(ctrl(dataPanel, control), this,
-                                    [this, column = column](const QString& text) {
-                                        pending_[column] = text;
-                                        has_pending_[column] = true;
-                                        // The names come with a new definition: the rows follow at once.
-                                        if (column == name_column && text != shown_names_) flush();
-                                    });
 
     system.plot_changed.subscribe([this](int) {
         if (!syncing_) sync_switches();
@@ -128,11 +115,7 @@ void DataPage::flush() {
     const bool extended = s_.channels.loaded_data_cmdval == 601;
     form_->setRowVisible(cam_volts_, extended);
     if (extended) cam_volts_->setText(QString::number(s_.live.cam_volts, 'f', 3));
-    for (int column = 0; column < kColumns; ++column) {
-        if (!has_pending_[column]) continue;
-        has_pending_[column] = false;
-        show_column(static_cast<Column>(column), pending_[column]);
-    }
+    show_channels();
     // A log started or stopped changes what may be switched; the page follows on its next frame.
     apply_access();
 }
@@ -167,23 +150,34 @@ void DataPage::show_loaded_definition() {
     data_set_->setCurrentIndex(index);
 }
 
-void DataPage::show_column(Column column, const QString& text) {
-    QStringList lines = text.split('\n');
-    if (!lines.isEmpty() && lines.back().isEmpty()) lines.removeLast();
-    if (lines == shown_[column]) return;
-    for (int row = 0; row < kChannelCount; ++row) {
-        const QString line = row < lines.size() ? lines[row].trimmed() : QString();
+// Every row from the channel records as they are now: a pass comes a hundred times a second, the
+// page shows the latest when the program draws a frame.
+void DataPage::show_channels() {
+    const ChannelTable& table = s_.channels;
+    const int units = s_.variables.display_units == 1 ? 1 : 0;
+    auto show = [this](int row, Column column, const std::string& text) {
         QTableWidgetItem* item = table_->item(row, column);
-        if (item->text() != line) item->setText(line);
+        const QString shown = QString::fromStdString(text).trimmed();
+        if (item->text() != shown) item->setText(shown);
+    };
+    bool rows_changed = false;
+    for (int row = 0; row < kChannelCount; ++row) {
+        const PumpChannel& ch = table.pump_data[row];
+        const bool listed = row < table.atod_data_points && channel_listed(ch);
+        if (table_->isRowHidden(row) == listed) {
+            table_->setRowHidden(row, !listed);
+            rows_changed = true;
+        }
+        if (!listed) continue;
+        if (table_->item(row, name_column)->text().toStdString() != ch.name) rows_changed = true;
+        show(row, name_column, ch.name);
+        show(row, value_column, channel_value_text(ch, ch.scaled_value[units], units));
+        show(row, min_column, channel_value_text(ch, ch.min_seen_value[units], units));
+        show(row, max_column, channel_value_text(ch, ch.max_seen_value[units], units));
+        show(row, percent_column, channel_percent_text(ch));
     }
-    shown_[column] = lines;
-    if (column == name_column) shown_names_ = text;
-    // A new list of names is a new definition (or a unit change): rows and switches follow.
-    if (column == name_column) {
-        for (int row = 0; row < kChannelCount; ++row)
-            table_->setRowHidden(row, table_->item(row, name_column)->text().isEmpty());
-        sync_switches();
-    }
+    // Other rows are another definition: the switches follow.
+    if (rows_changed) sync_switches();
 }
 
 void DataPage::sync_switches() {

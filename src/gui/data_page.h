@@ -24,7 +24,7 @@ public:
     DataPage(System& system, QtUserInterface& ui, QWidget* parent = nullptr);
 
     QTableWidget* table() const { return table_; }
-    // Puts the latest texts on the screen; the program calls it at the screen rate.
+    // Shows the channel records as they are now; the program calls it at the screen rate.
     void flush();
 
     enum Column {
@@ -41,8 +41,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    // The core sends each column as one text, a line per channel.
-    void show_column(Column column, const QString& text);
+    void show_channels();
     void sync_switches();
     void show_loaded_definition();
     // Dims the controls that may not be used now (level, link, log, definition).
@@ -56,12 +55,6 @@ private:
     QFormLayout* form_ = nullptr;
     QComboBox* data_set_ = nullptr;
     QLabel* cam_volts_ = nullptr;
-    std::array<QStringList, kColumns> shown_;
-    // What the live passes sent since the last flush: a pass comes a hundred
-    // times a second, a person reads ten.
-    std::array<QString, kColumns> pending_;
-    std::array<bool, kColumns> has_pending_{};
-    QString shown_names_;
     bool syncing_ = false;
 };
 

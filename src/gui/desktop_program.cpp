@@ -118,6 +118,8 @@ void DesktopProgram::wire_monitor_screens() {
         chart->init_stripscale_lists();
         system_.live.atod_data_update_numeric();
         window_->quick_view()->arrange();
+        // A new definition brings other rows: the page follows at once, not at its next frame.
+        window_->data_page()->flush();
     };
     system_.live.pass_read.subscribe(
         [chart](const std::array<double, kChannelCount>& percent) { chart->add_points(percent); });

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "link/byte_text.h"
+#include "monitor/channel_text.h"
 #include "runtime/text_format.h"
 #include "ui/panels.h"
 #include "variables/scaling.h"
@@ -244,12 +245,10 @@ void LiveData::atod_data_update_numeric() {
     const ChannelTable& table = s_.channels;
     const int u = s_.vars.display_units == 1 ? 1 : 0;
     std::string names, values, minimums, maximums, percents;
-    auto number = [&](const PumpChannel& ch, double v) {
-        return strformat("%.*f %s\n", ch.precision > 0 && v < 100 ? 2 : 0, v, ch.unit_name[u].c_str());
-    };
+    auto number = [&](const PumpChannel& ch, double v) { return channel_value_text(ch, v, u) + "\n"; };
     for (int i = 0; i < table.atod_data_points && i < kChannelCount; ++i) {
         const PumpChannel& ch = table.pump_data[i];
-        if (!ch.enabled || !ch.shown) {
+        if (!channel_listed(ch)) {
             names += "\n";
             values += "\n";
             minimums += "\n";
@@ -261,7 +260,7 @@ void LiveData::atod_data_update_numeric() {
         values += number(ch, ch.scaled_value[u]);
         minimums += number(ch, ch.min_seen_value[u]);
         maximums += number(ch, ch.max_seen_value[u]);
-        percents += ch.percent_int > 32767 ? std::string(" \n") : strformat("%.1f\n", ch.percent);
+        percents += channel_percent_text(ch) + "\n";
     }
     UserInterface& ui = s_.ui;
     ui.set_text(ctrl(dataPanel, data::names), names);

@@ -45,6 +45,37 @@ TEST_F(MonitorPagesTest, TheLiveDataPageShowsEachChannelInTheUnitsInForce) {
     EXPECT_EQ(row_named("Pump Enabled"), -1);
 }
 
+// Each column shows its own figure of the channel record, in the units in force.
+TEST_F(MonitorPagesTest, EachColumnOfARowShowsItsOwnFigureOfTheChannel) {
+    DesktopProgram& p = start("", true);
+    DataPage* page = p.window()->data_page();
+    p.window()->show_panel(p.window()->page_index(page));
+    PumpChannel& ch = p.system().channels.pump_data[0];
+    ch.precision = 1;
+    ch.unit_name[0] = "%";
+    ch.unit_name[1] = "pct";
+    ch.scaled_value[0] = 50.0;
+    ch.min_seen_value[0] = 12.5;
+    ch.max_seen_value[0] = 87.25;
+    ch.scaled_value[1] = 150.0;  // a figure of 100 or more shows no decimals
+    ch.min_seen_value[1] = 1.0;
+    ch.max_seen_value[1] = 2.0;
+    ch.percent = 49.96;
+    ch.percent_int = 49;
+    page->flush();
+    auto row = [&] {
+        QStringList texts;
+        for (int column = DataPage::value_column; column <= DataPage::percent_column; ++column)
+            texts << page->table()->item(0, column)->text();
+        return texts;
+    };
+    EXPECT_EQ(row(), QStringList({"50.00 %", "12.50 %", "87.25 %", "50.0"}));
+    p.system().variables.display_units = 1;
+    ch.percent_int = 40000;  // beyond the span's reach: no percent
+    page->flush();
+    EXPECT_EQ(row(), QStringList({"150 pct", "1.00 pct", "2.00 pct", ""}));
+}
+
 TEST_F(MonitorPagesTest, AChannelSwitchedOffStaysOffAfterARestartThroughThePlotFile) {
     {
         DesktopProgram& p = start("", true);
