@@ -1,5 +1,6 @@
 # zarn_layer(FOLDER [DEPENDS LOWER...]): the static library zarn_FOLDER from the .cpp files of
-# src/FOLDER, linked to the libraries of the folders it builds on.
+# src/FOLDER, linked to the libraries of the folders it builds on; and zarn_FOLDER_headers, for
+# code outside the core that may build on FOLDER and what is below it, but on nothing higher.
 #
 # A folder's sources see only their own headers and those of the folders below them: the
 # library's include root is a folder of the build tree holding a link to each of those source
@@ -40,10 +41,12 @@ function(zarn_layer folder)
       endif()
     endif()
   endforeach()
-  if(linked)
-    target_include_directories(${target} PRIVATE ${root})
-  else()
+  if(NOT linked)
     message(STATUS "${target}: no folder links here; its includes are not checked against the layers")
-    target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+    set(root ${CMAKE_CURRENT_SOURCE_DIR})
   endif()
+  target_include_directories(${target} PRIVATE ${root})
+  add_library(${target}_headers INTERFACE)
+  target_include_directories(${target}_headers INTERFACE ${root})
+  target_link_libraries(${target}_headers INTERFACE ${target})
 endfunction()
