@@ -14,7 +14,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "gui/strip_chart.h"
+#include "gui/monitoring/strip_chart.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "gui/desktop_program.h"
-#include "gui/main_window.h"
+#include "gui/program/desktop_program.h"
+#include "gui/program/main_window.h"
 #include "process_time.h"
 #include "support/process.h"
 #include "support/test_support.h"

@@ -13,8 +13,8 @@
 #include <filesystem>
 #include <vector>
 
-#include "gui/desktop_program.h"
-#include "gui/main_window.h"
+#include "gui/program/desktop_program.h"
+#include "gui/program/main_window.h"
 #include "process_time.h"
 #include "support/test_support.h"
 

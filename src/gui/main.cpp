@@ -2,7 +2,7 @@
 #include <string>
 
 #include "app/program_paths.h"
-#include "gui/desktop_program.h"
+#include "gui/program/desktop_program.h"
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);

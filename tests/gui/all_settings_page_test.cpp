@@ -1,4 +1,4 @@
-#include "gui/all_settings_page.h"
+#include "gui/settings/all_settings_page.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include <algorithm>
 #include <set>
 
-#include "gui/settings_table_model.h"
+#include "gui/settings/settings_table_model.h"
 #include "qt_application.h"
 #include "support/sim_fixture.h"
 

@@ -1,4 +1,4 @@
-#include "gui/chart_page.h"
+#include "gui/monitoring/chart_page.h"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +8,9 @@
 #include <QTableWidget>
 
 #include "desktop_fixture.h"
-#include "gui/data_page.h"
-#include "gui/side_scale.h"
-#include "gui/strip_chart.h"
+#include "gui/monitoring/data_page.h"
+#include "gui/monitoring/strip_chart.h"
+#include "gui/widgets/side_scale.h"
 
 namespace zarn {
 namespace {

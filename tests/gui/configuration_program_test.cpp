@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "gui/desktop_program.h"
+#include "gui/program/desktop_program.h"
 #include "qt_application.h"
 #include "support/process.h"
 #include "support/programs.h"

@@ -1,4 +1,4 @@
-#include "gui/control_registry.h"
+#include "gui/widgets/control_registry.h"
 
 #include <gtest/gtest.h>
 

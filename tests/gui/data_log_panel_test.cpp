@@ -1,4 +1,4 @@
-#include "gui/data_log_panel.h"
+#include "gui/monitoring/data_log_panel.h"
 
 #include <gtest/gtest.h>
 

@@ -7,9 +7,9 @@
 #include <QTableWidget>
 
 #include "desktop_fixture.h"
-#include "gui/data_log_panel.h"
-#include "gui/data_page.h"
-#include "gui/quick_settings_page.h"
+#include "gui/monitoring/data_log_panel.h"
+#include "gui/monitoring/data_page.h"
+#include "gui/settings/quick_settings_page.h"
 #include "monitor/channel_access.h"
 
 namespace zarn {

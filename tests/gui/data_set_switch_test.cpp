@@ -4,8 +4,8 @@
 #include <QComboBox>
 
 #include "desktop_fixture.h"
-#include "gui/data_page.h"
-#include "gui/quick_settings_page.h"
+#include "gui/monitoring/data_page.h"
+#include "gui/settings/quick_settings_page.h"
 
 namespace zarn {
 namespace {

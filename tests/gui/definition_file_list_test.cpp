@@ -6,7 +6,7 @@
 #include <QPushButton>
 
 #include "desktop_fixture.h"
-#include "gui/engineer_panel.h"
+#include "gui/engineer/engineer_panel.h"
 
 namespace zarn {
 namespace {

@@ -8,8 +8,8 @@
 #include <clocale>
 
 #include "desktop_fixture.h"
-#include "gui/engineer_panel.h"
-#include "gui/quick_settings_page.h"
+#include "gui/engineer/engineer_panel.h"
+#include "gui/settings/quick_settings_page.h"
 
 namespace zarn {
 namespace {

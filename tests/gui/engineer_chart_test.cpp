@@ -4,10 +4,10 @@
 #include <QComboBox>
 
 #include "desktop_fixture.h"
-#include "gui/chart_page.h"
-#include "gui/engineer_panel.h"
-#include "gui/side_scale.h"
-#include "gui/strip_chart.h"
+#include "gui/engineer/engineer_panel.h"
+#include "gui/monitoring/chart_page.h"
+#include "gui/monitoring/strip_chart.h"
+#include "gui/widgets/side_scale.h"
 
 namespace zarn {
 namespace {

@@ -6,8 +6,8 @@
 #include <sstream>
 
 #include "desktop_fixture.h"
-#include "gui/engineer_command_panel.h"
-#include "gui/engineer_panel.h"
+#include "gui/engineer/engineer_command_panel.h"
+#include "gui/engineer/engineer_panel.h"
 
 namespace zarn {
 namespace {

@@ -4,8 +4,8 @@
 #include <QPushButton>
 
 #include "desktop_fixture.h"
-#include "gui/engineer_command_panel.h"
-#include "gui/tool_panel.h"
+#include "gui/engineer/engineer_command_panel.h"
+#include "gui/program/tool_panel.h"
 
 namespace zarn {
 namespace {

@@ -9,8 +9,8 @@
 #include <algorithm>
 
 #include "desktop_fixture.h"
-#include "gui/engineer_command_panel.h"
-#include "gui/engineer_panel.h"
+#include "gui/engineer/engineer_command_panel.h"
+#include "gui/engineer/engineer_panel.h"
 
 namespace zarn {
 namespace {

@@ -11,11 +11,11 @@
 #include <QTest>
 
 #include "app/system.h"
-#include "gui/comm_diagnostics_panel.h"
-#include "gui/engineer_command_panel.h"
-#include "gui/engineer_panel.h"
-#include "gui/qt_user_interface.h"
-#include "gui/tool_panel.h"
+#include "gui/engineer/comm_diagnostics_panel.h"
+#include "gui/engineer/engineer_command_panel.h"
+#include "gui/engineer/engineer_panel.h"
+#include "gui/program/qt_user_interface.h"
+#include "gui/program/tool_panel.h"
 #include "qt_application.h"
 #include "runtime/loopback_port.h"
 #include "sim/simulator.h"

@@ -7,7 +7,7 @@
 #include <functional>
 #include <vector>
 
-#include "gui/main_window.h"
+#include "gui/program/main_window.h"
 
 namespace zarn::testing {
 

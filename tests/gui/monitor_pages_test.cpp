@@ -4,9 +4,9 @@
 #include <QTableWidget>
 
 #include "desktop_fixture.h"
-#include "gui/bar_gauge.h"
-#include "gui/data_page.h"
-#include "gui/quick_view_page.h"
+#include "gui/monitoring/data_page.h"
+#include "gui/monitoring/quick_view_page.h"
+#include "gui/widgets/bar_gauge.h"
 #include "runtime/text_format.h"
 
 namespace zarn {

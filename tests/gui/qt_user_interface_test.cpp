@@ -1,4 +1,4 @@
-#include "gui/qt_user_interface.h"
+#include "gui/program/qt_user_interface.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include <set>
 
 #include "desktop_fixture.h"
-#include "gui/settings_table_model.h"
+#include "gui/settings/settings_table_model.h"
 #include "keyboard_walk.h"
 
 namespace zarn {

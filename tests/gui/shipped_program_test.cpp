@@ -14,8 +14,8 @@
 #include <filesystem>
 #include <thread>
 
-#include "gui/desktop_program.h"
-#include "gui/main_window.h"
+#include "gui/program/desktop_program.h"
+#include "gui/program/main_window.h"
 #include "qt_application.h"
 #include "sim/simulator.h"
 #include "support/test_support.h"

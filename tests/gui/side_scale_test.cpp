@@ -1,11 +1,11 @@
-#include "gui/side_scale.h"
+#include "gui/widgets/side_scale.h"
 
 #include <gtest/gtest.h>
 
 #include <QImage>
 #include <vector>
 
-#include "gui/strip_chart.h"
+#include "gui/monitoring/strip_chart.h"
 #include "qt_application.h"
 
 namespace zarn {

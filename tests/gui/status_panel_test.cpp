@@ -1,4 +1,4 @@
-#include "gui/status_panel.h"
+#include "gui/monitoring/status_panel.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "gui/strip_chart.h"
+#include "gui/monitoring/strip_chart.h"
 
 #include <gtest/gtest.h>
 

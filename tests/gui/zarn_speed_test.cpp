@@ -6,8 +6,8 @@
 #include <QTableWidget>
 
 #include "desktop_fixture.h"
-#include "gui/data_page.h"
-#include "gui/quick_settings_page.h"
+#include "gui/monitoring/data_page.h"
+#include "gui/settings/quick_settings_page.h"
 
 namespace zarn {
 namespace {

@@ -11,10 +11,10 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "gui/desktop_program.h"
-#include "gui/engineer_command_panel.h"
-#include "gui/engineer_panel.h"
-#include "gui/main_window.h"
+#include "gui/engineer/engineer_command_panel.h"
+#include "gui/engineer/engineer_panel.h"
+#include "gui/program/desktop_program.h"
+#include "gui/program/main_window.h"
 #include "sim/simulator.h"
 #include "support/test_support.h"
 

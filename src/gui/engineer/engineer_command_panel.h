@@ -1,0 +1,41 @@
+#pragma once
+
+#include "app/system.h"
+#include "gui/program/qt_user_interface.h"
+#include "gui/widgets/panel_widgets.h"
+
+class QScrollArea;
+
+namespace zarn {
+
+// The engineer command panel: raw exchanges with the controller one
+// variable, frame or line at a time, with every byte traced. Its entries
+// report to System::engineer, which holds what they say; the link settings
+// are the SerialLink's own.
+class EngineerCommandPanel : public HidingPanel {
+public:
+    EngineerCommandPanel(System& system, QtUserInterface& ui, QWidget* parent = nullptr);
+
+    // The size buttons: everything, or only the command row.
+    void set_large(bool large);
+
+    static constexpr int kLargeHeight = 575;
+    static constexpr int kSmallHeight = 135;
+
+private:
+    QWidget* build_command_row();
+    QWidget* build_exchange();
+    QWidget* build_trace();
+    QWidget* build_link_settings();
+    QWidget* build_scaling();
+    QWidget* build_history();
+    QPushButton* make_button(int control, const QString& text, const QString& tip,
+                             void (EngineerCommands::*action)());
+
+    System& s_;
+    EngineerCommands& engineer_;
+    widgets::PanelControls controls_;
+    QScrollArea* details_ = nullptr;
+};
+
+}  // namespace zarn

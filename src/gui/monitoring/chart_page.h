@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QWidget>
+#include <vector>
+
+#include "app/system.h"
+#include "gui/monitoring/trace_buffer.h"
+#include "gui/program/qt_user_interface.h"
+#include "monitor/chart_scale.h"
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+
+namespace zarn {
+
+class SideScale;
+class StripChart;
+
+// The strip chart of the live channels on a fixed 0 to 100 axis, with a
+// side scale on each hand that reads the axis in one chosen channel's units,
+// pause, the time window, a cursor that reads every trace, and a picture of
+// the chart saved as PNG.
+class ChartPage : public QWidget {
+public:
+    ChartPage(System& system, QtUserInterface& ui, QWidget* parent = nullptr);
+
+    // A second chart (the engineer panel's) that shows the same traces.
+    void mirror_to(StripChart* chart) { mirror_ = chart; }
+    // Another pair of side scales with their lists (the engineer panel's): they show the same two
+    // channels as this page's, and a choice in either list changes both.
+    void add_scale_view(SideScale* left, SideScale* right, QComboBox* left_list, QComboBox* right_list);
+    // One point per trace, every live pass.
+    void add_points(const std::array<double, kChannelCount>& percent);
+    // Colours and visibility of the traces, after a definition load or a switch.
+    void update_traces();
+    // The scale lists and both scales, after a definition load or a unit change.
+    void init_stripscale_lists();
+    void update_graph_leftscale();
+    void update_graph_rightscale();
+    void clear();
+
+    StripChart* chart() const { return chart_; }
+    SideScale* left_scale() const { return left_; }
+    SideScale* right_scale() const { return right_; }
+    QComboBox* left_list() const { return left_list_; }
+    QComboBox* right_list() const { return right_list_; }
+
+    int leftscale_index = 0;
+    int rightscale_index = 0;
+
+private:
+    void update_scale(SideScale* scale, int channel, ScaleSide side);
+    // The lists' callbacks: the channel chosen is shown on that side of every view.
+    void connect_lists(QComboBox* left_list, QComboBox* right_list);
+    void show_cursor(int points_back);
+    void save_picture();
+
+    System& s_;
+    StripChart* chart_ = nullptr;
+    SideScale* left_ = nullptr;
+    SideScale* right_ = nullptr;
+    QComboBox* left_list_ = nullptr;
+    QComboBox* right_list_ = nullptr;
+    QPushButton* pause_ = nullptr;
+    QLabel* cursor_text_ = nullptr;
+    StripChart* mirror_ = nullptr;
+    struct ScaleView {
+        SideScale* left;
+        SideScale* right;
+        QComboBox* left_list;
+        QComboBox* right_list;
+    };
+    // This page's own scales first.
+    std::vector<ScaleView> views_;
+    // The values the points stood for, per unit system and trace, newest last: the cursor
+    // reads these rather than turning the plotted percent back over another span.
+    std::vector<TraceBuffer> shown_values_[2];
+};
+
+}  // namespace zarn

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QWidget>
+#include <array>
+
+#include "app/system.h"
+#include "gui/program/qt_user_interface.h"
+
+class QDoubleSpinBox;
+class QLabel;
+
+namespace zarn {
+
+class BarGauge;
+
+// The quick view: a gauge for each quantity the control mode works on
+// (displacement, pressure, load sense, torque), each with its command.
+class QuickViewPage : public QWidget {
+public:
+    QuickViewPage(System& system, QtUserInterface& ui, QWidget* parent = nullptr);
+
+    // Places the gauges for the control mode and takes the channels' ranges, units and colours.
+    void arrange();
+    // The latest values; cheap when nothing moved.
+    void refresh();
+
+    enum Gauge { displacement, pressure, load_sense, torque, kGauges };
+    BarGauge* gauge(Gauge g) const { return gauges_[g]; }
+    // Which gauges the control mode uses.
+    static std::array<bool, kGauges> gauges_for_mode(int mode);
+
+private:
+    int channel_named(const char* name) const;
+
+    System& s_;
+    std::array<BarGauge*, kGauges> gauges_{};
+    std::array<int, kGauges> feedback_{};
+    std::array<int, kGauges> command_{};
+    QLabel* mode_ = nullptr;
+    QDoubleSpinBox* displacement_command_ = nullptr;
+};
+
+}  // namespace zarn

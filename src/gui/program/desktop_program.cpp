@@ -1,0 +1,215 @@
+#include "gui/program/desktop_program.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QLocale>
+#include <QProcess>
+#include <QScreen>
+#include <QStringList>
+
+#include "app/version.h"
+#include "gui/engineer/comm_diagnostics_panel.h"
+#include "gui/engineer/engineer_command_panel.h"
+#include "gui/engineer/engineer_panel.h"
+#include "gui/monitoring/chart_page.h"
+#include "gui/monitoring/data_page.h"
+#include "gui/monitoring/quick_view_page.h"
+#include "gui/monitoring/status_panel.h"
+#include "gui/program/main_window.h"
+#include "gui/program/start_mode_dialog.h"
+#include "gui/program/tool_panel.h"
+#include "runtime/text_format.h"
+
+namespace zarn {
+
+namespace {
+
+Clock& chosen_clock(Clock* given, std::unique_ptr<Clock>& own) {
+    if (given) return *given;
+    own = std::make_unique<RealClock>();
+    return *own;
+}
+
+}  // namespace
+
+DesktopProgram::DesktopProgram(Setup setup)
+    : setup_(std::move(setup)),
+      clock_(chosen_clock(setup_.clock, own_clock_)),
+      ports_(clock_, setup_.program_dir),
+      system_(ui_, clock_, ports_.opener(), setup_.program_dir),
+      loop_(system_),
+      startup_(system_, parse_command_line(setup_.command_line)) {
+    ports_.pace_simulator = setup_.pace_sim;
+    // Numbers are shown as the program's files hold them, with a point, in every language
+    // setting; the number fields also take a typed comma.
+    QLocale point = QLocale::c();
+    point.setNumberOptions(QLocale::OmitGroupSeparator);
+    QLocale::setDefault(point);
+    std::string error;
+    if (!ports_.configure(system_.ports, setup_.use_sim, "", system_.options.options_filename(), &error))
+        ui_.message_box("ZARN/OLVE GUI", error);
+    wire();
+}
+
+DesktopProgram::~DesktopProgram() = default;
+
+void DesktopProgram::wire() {
+    StartUp::Hooks& hooks = startup_.hooks;
+    hooks.build_panels = [this](const std::function<void(const std::string&)>& loaded) {
+        return build_panels(loaded);
+    };
+    hooks.start_mode_panel = [this](int preselected, const std::string& message) {
+        return ask_start_mode(window_.get(), preselected, message);
+    };
+    hooks.show_main_page = [this] {
+        window_->show();
+        window_->show_panel(0);
+    };
+    if (QScreen* screen = QGuiApplication::primaryScreen()) hooks.screen_width = screen->size().width();
+
+    // The configuration program of the standard controller is started directly, never through
+    // a shell, so nothing in its path is read as a command.
+    system_.connection.hooks.launch_program = [](const std::filesystem::path& program) {
+        const std::u8string name = program.u8string();
+        return QProcess::startDetached(QString::fromUtf8(reinterpret_cast<const char*>(name.c_str())), {});
+    };
+
+    // The close box is not for ending a software update halfway.
+    loop_.close_blocked = [this] { return system_.download.download_active != 0; };
+
+    QObject::connect(&screen_timer_, &QTimer::timeout, [this] {
+        if (!window_) return;
+        if (window_->quick_view()->isVisible()) window_->quick_view()->refresh();
+        if (window_->data_page()->isVisible()) window_->data_page()->flush();
+    });
+
+    QObject::connect(&data_timer_, &QTimer::timeout, [this] { loop_.datatimer_tick(); });
+    QObject::connect(&rate_timer_, &QTimer::timeout, [this] { loop_.sectimer_5sec(); });
+}
+
+bool DesktopProgram::build_panels(const std::function<void(const std::string&)>& loaded) {
+    window_ = std::make_unique<MainWindow>(system_, ui_, loop_);
+    window_->set_simulated(setup_.use_sim);
+    loaded("mainPanel");
+    engineer_panel_ = std::make_unique<EngineerPanel>(system_, ui_);
+    loaded("devPanel");
+    command_panel_ = std::make_unique<EngineerCommandPanel>(system_, ui_);
+    loaded("varlistPanel");
+    diagnostics_panel_ = std::make_unique<CommDiagnosticsPanel>(system_, ui_);
+    loaded("diagcomPanel");
+    loaded("tabPanel");
+    tool_panel_ = std::make_unique<ToolPanel>(system_, ui_);
+    loaded("toolPanel");
+    loaded("startmodePanel");
+    loaded("comtoolPanel");
+    wire_engineer_panels();
+    wire_monitor_screens();
+    return true;
+}
+
+void DesktopProgram::wire_monitor_screens() {
+    // A new definition or unit system: names, ranges, colours and places follow.
+    ChartPage* chart = window_->chart_page();
+    chart->mirror_to(engineer_panel_->chart());
+    chart->add_scale_view(engineer_panel_->left_scale(), engineer_panel_->right_scale(),
+                          engineer_panel_->left_list(), engineer_panel_->right_list());
+    system_.channels.hooks.refresh_displays = [this, chart] {
+        chart->update_traces();
+        chart->init_stripscale_lists();
+        system_.live.atod_data_update_numeric();
+        window_->quick_view()->arrange();
+        // A new definition brings other rows: the page follows at once, not at its next frame.
+        window_->data_page()->flush();
+    };
+    system_.live.pass_read.subscribe(
+        [chart](const std::array<double, kChannelCount>& percent) { chart->add_points(percent); });
+    system_.plot_changed.subscribe([chart](int) { chart->update_traces(); });
+    system_.connection.disconnected.subscribe([chart] { chart->clear(); });
+    system_.display.table_refreshed.subscribe([this, chart] {
+        window_->quick_view()->arrange();
+        chart->init_stripscale_lists();
+    });
+    system_.display.before_refresh[kControlMode].subscribe([this](int) { window_->quick_view()->arrange(); });
+}
+
+void DesktopProgram::wire_engineer_panels() {
+    Access& access = system_.access;
+    access.engineer_panel_wanted.subscribe([this](bool on) {
+        if (on) {
+            engineer_panel_->show_panel();
+            // The person keeps working in the main window; the engineer panel stands beside it.
+            window_->raise();
+            window_->activateWindow();
+        } else {
+            engineer_panel_->hide();
+        }
+    });
+    engineer_panel_->on_edit_text = [this] {
+        system_.adjust.usertext_change(ctrl(devPanel, dev::edit_text_button));
+    };
+    engineer_panel_->on_command_slider = [this](double percent) { system_.adjust.qcmd_change(percent); };
+    window_->status_page()->on_show_data_errors = [this] { diagnostics_panel_->show(); };
+    tool_panel_->on_change_start_mode = [this] { startup_.select_start_mode(); };
+    tool_panel_->on_quick_exit = [this] { loop_.exit_click(ctrl(toolPanel, tool::quick_exit_button)); };
+    window_->on_logo_click = [this](Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
+        logo_click(button, modifiers);
+    };
+    StartUp::Hooks& hooks = startup_.hooks;
+    hooks.show_engineer_panel = [this](bool side_by_side) {
+        engineer_panel_->show_panel();
+        if (side_by_side) {
+            engineer_panel_->move(0, 0);
+            window_->move(engineer_panel_->frameGeometry().right() + 1, 0);
+        }
+    };
+    hooks.show_engineer_command_panel = [this] { command_panel_->show(); };
+    hooks.set_engineer_panel_title = [this] {
+        ui_.set_label(ctrl(devPanel, dev::title), strformat("ZARN/OLVE GUI-Engineer panel %s", versiontext));
+    };
+}
+
+void DesktopProgram::logo_click(Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
+    if (button == Qt::LeftButton) {
+        if (system_.access.access_engpanel == 1) engineer_panel_->show_panel();
+        return;
+    }
+    if (button != Qt::RightButton) return;
+    QStringList held;
+    if (modifiers & Qt::ShiftModifier) held << "Shift";
+    if (modifiers & Qt::ControlModifier) held << "Ctrl";
+    if (modifiers & Qt::AltModifier) held << "Alt";
+    if (modifiers & Qt::MetaModifier) held << "Meta";
+    ui_.set_text(ctrl(toolPanel, tool::modifier_keys),
+                 held.isEmpty() ? "None" : from_qstring(held.join('+')));
+    const bool developer = system_.access.access_level == 5 && system_.flags.devmode == 1;
+    if (developer && (modifiers & Qt::ControlModifier)) tool_panel_->show();
+    if (developer && (modifiers & Qt::ShiftModifier)) command_panel_->show();
+}
+
+int DesktopProgram::start() {
+    const int result = startup_.run();
+    if (result != 1) return result == 0 ? startup_.exit_code() : result;
+    data_timer_.start(1000);
+    screen_timer_.start(kScreenRefreshMs);
+    rate_timer_.start(5000);
+    return 1;
+}
+
+void DesktopProgram::turn(bool may_wait) {
+    const bool busy =
+        loop_.live_pass_due() || system_.connection.connection_status == connection_lost || !may_wait;
+    QCoreApplication::processEvents(busy ? QEventLoop::AllEvents : QEventLoop::WaitForMoreEvents);
+    if (system_.flags.program_running) loop_.pass();
+}
+
+int DesktopProgram::run() {
+    while (system_.flags.program_running) turn(true);
+    if (window_) window_->remember_place();
+    data_timer_.stop();
+    screen_timer_.stop();
+    rate_timer_.stop();
+    system_.connection.close_comport();
+    return system_.exit_code;
+}
+
+}  // namespace zarn

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "app/system.h"
+#include "gui/program/qt_user_interface.h"
+#include "gui/widgets/panel_widgets.h"
+
+namespace zarn {
+
+// The tool panel: versions, the access level, the start-up mode, the
+// repeated port tests, and the engineer's watch and override fields.
+class ToolPanel : public HidingPanel {
+public:
+    ToolPanel(System& system, QtUserInterface& ui, QWidget* parent = nullptr);
+
+    // The start-mode button: the mode chosen applies at the next start.
+    std::function<void()> on_change_start_mode;
+    // The engineer's quick exit button; the owner of the run loop wires it.
+    std::function<void()> on_quick_exit;
+
+private:
+    QWidget* build_identity();
+    QWidget* build_port_tests();
+    QWidget* build_watch();
+    QWidget* build_override();
+    // Runs a port test; a stop press left from before must not end it at once.
+    void run_test(void (PortDiagnostics::*test)());
+
+    System& s_;
+    QtUserInterface& ui_;
+    widgets::PanelControls controls_;
+};
+
+}  // namespace zarn

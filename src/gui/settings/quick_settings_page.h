@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QWidget>
+
+#include "gui/widgets/bound_controls.h"
+
+namespace zarn {
+
+// The "Pump Settings" page: control mode and command source, the command
+// groups of each control mode, ramps, the analog input span and the pump's
+// configuration, all in the current units.
+class QuickSettingsPage : public QWidget {
+public:
+    QuickSettingsPage(System& system, QtUserInterface& ui, QWidget* parent = nullptr);
+
+    BoundControls& controls() { return controls_; }
+
+private:
+    BoundControls controls_;
+};
+
+}  // namespace zarn
