@@ -50,9 +50,9 @@ void SettingAdjustment::set_mask_limits(int number, ControlRef /*source*/) {
 }
 
 void SettingAdjustment::update_mask_controls(int number) {
-    if (!hooks.show_mask_lamp) return;
     for (const Lamp& lamp : kLamps)
-        if (lamp.mask == number) hooks.show_mask_lamp(number, s_.vars.find(number)->value == lamp.lit_value);
+        if (lamp.mask == number)
+            mask_lamp_changed.raise(number, s_.vars.find(number)->value == lamp.lit_value);
 }
 
 }  // namespace zarn

@@ -39,8 +39,8 @@ void SettingAdjustment::follow_pressure_range() {
     std::array<Kept, 3> kept{{{kPressureCommand, 0.0}, {kMaxPressure, 0.0}, {kMarginPressure, 0.0}}};
     for (Kept& k : kept) k.engineering = engineering_value(k.number);
 
-    if (hooks.reload_loaded_data_definition) hooks.reload_loaded_data_definition();
-    if (hooks.rescale_pressure_channels) hooks.rescale_pressure_channels();
+    pressure_range_changed.raise();
+    rescale_pressure_settings();
 
     const double range = engineering_value(kPressureRange);
     for (const Kept& k : kept) {

@@ -75,13 +75,13 @@ void SettingAdjustment::setting_adjustment_right_click(ControlRef control) {
     int kind = binding_none;
     const int number = variable_of_control(control, kind);
     if (number == 0 || s_.access.access_level != 5) return;
-    if (hooks.read_into_engineer_panel) hooks.read_into_engineer_panel(number);
+    s_.engineer.read_cmdval_update(number);
 }
 
 void SettingAdjustment::show_control_variable(ControlRef control) {
     int kind = binding_none;
     const int number = variable_of_control(control, kind);
-    if (number != 0 && hooks.show_in_engineer_panel) hooks.show_in_engineer_panel(number);
+    if (number != 0) s_.engineer.show_variable(number);
 }
 
 int SettingAdjustment::adjust_variable(int number, int raw, ControlRef source) {
@@ -100,10 +100,9 @@ int SettingAdjustment::adjust_variable(int number, int raw, ControlRef source) {
         if (s_.vars.find(kRampSelect)->value != select) s_.tx.setttings_changed = 1;
         s_.tx.set_variable_int(kRampSelect, select);
     }
-    if (hooks.show_in_engineer_panel) hooks.show_in_engineer_panel(number);
+    s_.engineer.show_variable(number);
     s_.access.limit_access();
-    if ((number == kRampSelect || from_ramp_switch) && hooks.update_command_value_display)
-        hooks.update_command_value_display();
+    if (number == kRampSelect || from_ramp_switch) ramp_selection_changed.raise();
     return result;
 }
 
@@ -116,13 +115,13 @@ void SettingAdjustment::write_setting(int number, int raw) {
     s_.ui.set_text(ctrl(toolPanel, tool::status_text), strformat(format, number, old, raw));
 
     if (number == kControlMode || number == kPumpSize) follow_control_mode();
-    if (number == kMaxPressure && hooks.rescale_pressure_channels) hooks.rescale_pressure_channels();
+    if (number == kMaxPressure) rescale_pressure_settings();
     set_mask_limits(number, ControlRef{});
     if (number == kControlMode || number == kOverCenter) {
         s_.display.init_variable_scaled_controls();
         s_.tx.read_pump_variables(1);
         s_.display.update_variable_controls(kDisplacementCommand);
-        if (hooks.reinit_dsplog_controls) hooks.reinit_dsplog_controls();
+        command_setup_changed.raise();
     }
     s_.tx.setttings_changed = 1;
     if (number == kPressureRange) follow_pressure_range();
@@ -131,8 +130,12 @@ void SettingAdjustment::write_setting(int number, int raw) {
 // Runs once the new value is stored: the data definition and the torque scales are
 // chosen from the mode and pump size in the table, which must already be the new ones.
 void SettingAdjustment::follow_control_mode() {
-    if (hooks.reload_data_definition) hooks.reload_data_definition();
-    if (is_torque_mode(s_.vars.pump_control_mode()) && hooks.torque_mode_setup) hooks.torque_mode_setup();
+    // In a torque mode the connection also sets up the torque scales.
+    s_.connection.choose_data_definition(true);
+}
+
+void SettingAdjustment::rescale_pressure_settings() {
+    for (int number : {kPressureCommand, kMaxPressure, kMarginPressure}) s_.vars.calc_scale(number);
 }
 
 void SettingAdjustment::varadj_check_range(ControlRef control, int entered) {
@@ -150,7 +153,7 @@ void SettingAdjustment::varadj_check_range(ControlRef control, int entered) {
         return;
     }
     restore_controls(number);
-    if (hooks.show_in_engineer_panel) hooks.show_in_engineer_panel(number);
+    s_.engineer.show_variable(number);
     s_.access.limit_access();
 }
 

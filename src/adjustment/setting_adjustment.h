@@ -1,12 +1,13 @@
 #pragma once
 
-#include <functional>
 #include <string>
 
 #include "link/connection.h"
+#include "link/engineer_commands.h"
 #include "link/serial_link.h"
 #include "link/transactions.h"
 #include "runtime/clock.h"
+#include "runtime/event_list.h"
 #include "runtime/program_flags.h"
 #include "ui/messages.h"
 #include "ui/user_interface.h"
@@ -33,6 +34,7 @@ public:
         VariableDisplay& display;
         Access& access;
         Connection& connection;
+        EngineerCommands& engineer;
         SerialLink& link;
         ProgramFlags& flags;
         UserInterface& ui;
@@ -80,27 +82,18 @@ public:
     // The quick-settings digital-ramp switch is on while variable 40 selects the digital ramp.
     void show_digital_ramp_switch();
 
-    // What other subsystems do when certain settings change.
-    struct Hooks {
-        // Control mode or pump size changed: the live data definition for it.
-        std::function<void()> reload_data_definition;
-        // The channels shown from variables 141, 159 and 181 follow their new scales.
-        std::function<void()> rescale_pressure_channels;
-        // Control mode 4, 5 or 10: torque scales and the quick-view command controls.
-        std::function<void()> torque_mode_setup;
-        std::function<void()> reinit_dsplog_controls;
-        // Shows a variable on the engineer panels.
-        std::function<void(int number)> show_in_engineer_panel;
-        // Reads a variable from the controller into the engineer panels.
-        std::function<void(int number)> read_into_engineer_panel;
-        std::function<void()> update_command_value_display;
-        // The definition loaded now, loaded again: its channel scales follow the pressure range.
-        std::function<void()> reload_loaded_data_definition;
-        // The text variable chosen in the list that belongs to an engineer panel's edit button; 0 none.
-        std::function<int(ControlRef button)> engineer_text_selection;
-        // The status panel's lamp of an error mask.
-        std::function<void(int number, bool lit)> show_mask_lamp;
-    } hooks;
+    // What a change of one setting tells the subsystems above.
+    // A new pressure range: the loaded live data definition is loaded again, so that its
+    // channel scales follow the range.
+    EventList<> pressure_range_changed;
+    // A new control mode or over-center setting, once the settings were read again: the
+    // high-speed log's signal choices follow.
+    EventList<> command_setup_changed;
+    // The ramp selection changed, or the digital ramp switch was used: the command value
+    // displays follow.
+    EventList<> ramp_selection_changed;
+    // An error mask's lamp, lit or not (281 to 284).
+    EventList<int, bool> mask_lamp_changed;
 
 private:
     int variable_of_control(ControlRef control, int& kind) const;
@@ -117,6 +110,8 @@ private:
     void write_setting(int number, int raw);
     void follow_control_mode();
     void follow_pressure_range();
+    // The scales of the pressure settings (141, 159, 181) follow a new maximum pressure or range.
+    void rescale_pressure_settings();
     double engineering_value(int number);
     int raw_keeping_engineering(int number, double engineering);
     void send_text(int number, const std::string& text, bool show_progress);

@@ -67,8 +67,9 @@ void SettingAdjustment::usertext_change(ControlRef button) {
         edit = {kBornDate, "EDIT BORN DATE", "User Born Date Text:"};
     } else if (button == ctrl(infoPanel, info::name_button)) {
         edit = {kControllerName, "EDIT CONTROLLER NAME", "Controller Name Text:"};
-    } else if (hooks.engineer_text_selection) {
-        edit.number = hooks.engineer_text_selection(button);
+    } else if (button.panel == devPanel) {
+        // The engineer panel's edit button: the text chosen in its list.
+        edit.number = s_.engineer.dev_number();
         if (const Variable* v = s_.vars.find(edit.number)) {
             edit.title = "EDIT " + v->name;
             edit.prompt = strformat("Var:%d  Var Name:%s\nText:", edit.number, v->name.c_str());

@@ -48,7 +48,7 @@ void RunLoop::reopen_vanished_port() {
         link.set_com_time(Connection::kAnsweredTimeout);
 }
 
-void RunLoop::sectimer_5sec() { s_.engineer.sectimer_5sec(); }
+void RunLoop::sectimer_5sec() { s_.comm_tool.sectimer_5sec(); }
 
 void RunLoop::datatimer_tick() { s_.live.datatimer_tick(); }
 
@@ -62,15 +62,15 @@ void RunLoop::end_program() {
 }
 
 void RunLoop::mainpanel_close() {
-    if (close_blocked && close_blocked()) return;
+    // The close box is not for ending a software update halfway.
+    if (s_.download.download_active != 0) return;
     end_program();
 }
 
 void RunLoop::exit_click(ControlRef pressed) {
     if (s_.log.log_status == 1) return;
     if (pressed == ctrl(toolPanel, tool::quick_exit_button) && s_.flags.devmode == 1) {
-        s_.exit_code = 0;
-        s_.flags.program_running = 0;
+        s_.flags.end_program(0);
         return;
     }
     end_program();

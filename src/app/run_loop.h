@@ -30,9 +30,6 @@ public:
     // developer mode ends the program at once. Ignored while the data log runs.
     void exit_click(ControlRef pressed = {});
 
-    // Conditions that hold off the close box; each optional.
-    std::function<bool()> close_blocked;
-
 private:
     void reopen_vanished_port();
 

@@ -54,13 +54,11 @@ int StartUp::run() {
     s_.messages.show_timed_message(banner, 2);
     s_.messages.show_progress_popup(banner, 0);
 
-    if (hooks.build_panels) {
-        const bool built = hooks.build_panels(
-            [this](const std::string& panel) { step_text(strformat("loaded %s from UIR", panel.c_str())); });
-        if (!built) {
-            exit_code_ = -1;
-            return exit_code_;
-        }
+    const bool built = screens_.build_panels(
+        [this](const std::string& panel) { step_text(strformat("loaded %s from UIR", panel.c_str())); });
+    if (!built) {
+        exit_code_ = -1;
+        return exit_code_;
     }
     step_text("All panels loaded UIR file");
     step_text("Tab panels loaded");
@@ -130,7 +128,7 @@ bool StartUp::check_files_and_folders() {
     const std::filesystem::path data = platform_data_dir();
     create_folder(data / "Data_Logs");
     create_folder(data / "HiSpeed_Data_Logs");
-    if (hooks.set_engineer_panel_title) hooks.set_engineer_panel_title();
+    s_.ui.set_label(ctrl(devPanel, dev::title), strformat("ZARN/OLVE GUI-Engineer panel %s", versiontext));
     step_text("Folder names initialized");
     return true;
 }
@@ -195,8 +193,7 @@ void StartUp::apply_startup_mode() {
 void StartUp::select_start_mode() {
     const int stored = s_.flags.startup_mode;
     const int preselected = stored == 0 ? 1 : stored;
-    if (!hooks.start_mode_panel) return;
-    const std::optional<int> chosen = hooks.start_mode_panel(
+    const std::optional<int> chosen = screens_.start_mode_panel(
         preselected, strformat("Startup mode is now set to: %s", startup_mode_name(preselected)));
     if (!chosen) return;
     const int mode = *chosen;
@@ -333,10 +330,9 @@ void StartUp::after_connection() {
 }
 
 void StartUp::show_panels() {
-    if (options_.engineer_panel_at_start() && hooks.show_engineer_panel)
-        hooks.show_engineer_panel(hooks.screen_width > 820);
-    if (options_.varpnl && hooks.show_engineer_command_panel) hooks.show_engineer_command_panel();
-    if (hooks.show_main_page) hooks.show_main_page();
+    if (options_.engineer_panel_at_start()) screens_.show_engineer_panel(screens_.screen_width() > 820);
+    if (options_.varpnl) screens_.show_engineer_command_panel();
+    screens_.show_main_page();
     if (options_.use601) s_.channels.init_pump_data_load_file_cmdval(601);
     if (s_.connection.KX07_controller) s_.channels.init_pump_data_load_file_cmdval(700);
     s_.access.limit_access();

@@ -20,7 +20,7 @@ System::System(UserInterface& ui_, Clock& clock_, PortOpener opener, std::filesy
       connection({link, tx, variables, display, access, flags, ui_, clock_, messages}),
       diagnostics(connection, link, ui_, clock_),
       options(program_dir_, platform_data_dir()),
-      channels(ui_, clock_, variables, flags, connection.ZARN_pump),
+      channels(ui_, clock_, variables, access, flags, connection.ZARN_pump),
       status(ui_, clock_, messages, flags),
       log(ui_, clock_, messages, channels.pump_data),
       live({link, tx, connection, variables, channels, status, log, ui_, clock_}),
@@ -29,8 +29,9 @@ System::System(UserInterface& ui_, Clock& clock_, PortOpener opener, std::filesy
       tuning(settings,
              {variables, tx, connection, link, display, access, calibration, ui_, clock_, messages}),
       download({link, tx, connection, variables, access, settings, tuning, flags, ui_, clock_, messages}),
-      engineer({link, tx, connection, live, display, variables, ui_, clock_}),
-      adjust({variables, tx, display, access, connection, link, flags, ui_, clock_, messages}),
+      engineer({link, tx, connection, display, variables, ui_, clock_}),
+      comm_tool({connection, live, ui_}),
+      adjust({variables, tx, display, access, connection, engineer, link, flags, ui_, clock_, messages}),
       program_dir(std::move(program_dir_)) {
     variables.canvars_filename = program_dir / "canvars.csv";
     channels.program_dir = program_dir;
@@ -47,18 +48,13 @@ System::System(UserInterface& ui_, Clock& clock_, PortOpener opener, std::filesy
 }
 
 void System::wire() {
-    variables.request_exit = [this] { flags.program_running = 0; };
-    variables.bind_controls = [this] {
+    variables.exit_requested.subscribe([this] { flags.program_running = 0; });
+    variables.records_loaded.subscribe([this] {
         apply_control_bindings(variables, control_bindings);
         fill_bound_rings_and_labels(variables, ui);
-    };
-    variables.load_factory_defaults = [this] {
-        settings.get_pump_parameter(tuning.factory_default_file, -1, false);
-    };
-    connection.hooks.end_program = [this](int code) {
-        exit_code = code;
-        flags.program_running = 0;
-    };
+    });
+    variables.factory_defaults_wanted.subscribe(
+        [this] { settings.get_pump_parameter(tuning.factory_default_file, -1, false); });
     access.applied.subscribe([this] {
         connection.update_com_indicators();
         connection.update_savemsg();
@@ -66,22 +62,22 @@ void System::wire() {
     access.init_passwords();
     options.set_default_folders(settings.pump_settings_folder.string(),
                                 (platform_data_dir() / "Data_Logs").string());
-    options.apply_folders = [this] { settings.pump_settings_folder = options.pump_settings_folder; };
-    options.update_options_display = [this] { options_update_display(); };
-    options.apply_plot_flags = [this](const PlotFlags& flags_of_file) {
+    options.folders_loaded.subscribe(
+        [this] { settings.pump_settings_folder = options.pump_settings_folder; });
+    options.display_wanted.subscribe([this] { options_update_display(); });
+    options.showplot_loaded.subscribe([this](const PlotFlags& flags_of_file) {
         for (int i = 0; i < kChannelCount; ++i) update_plot_on_off(i, flags_of_file[i]);
-    };
+    });
 
-    channels.hooks.clear_log_columns = [this] { log.clear_columns(); };
-    channels.hooks.limit_access = [this] { access.limit_access(); };
-    channels.hooks.load_showplot = [this] {
+    channels.cleared.subscribe([this] { log.clear_columns(); });
+    channels.plot_selection_wanted.subscribe([this] {
         options.loaded_data_cmdval = channels.loaded_data_cmdval;
         options.options_load_showplot();
-    };
-    channels.hooks.loaded = [this] {
+    });
+    channels.loaded.subscribe([this] {
         live.definition_loaded();
         connection.get_data_on = 1;
-    };
+    });
     connection.definition_wanted.subscribe(
         [this](int cmdval) { channels.init_pump_data_load_file_cmdval(cmdval); });
     connection.controller_kind_changed.subscribe([this] {
@@ -105,17 +101,7 @@ void System::wire() {
 // What a change of one setting pulls along in the other subsystems, and the
 // refreshes that show the control mode's command groups and the texts.
 void System::wire_adjustment() {
-    adjust.hooks.reload_data_definition = [this] { connection.choose_data_definition(true); };
-    adjust.hooks.reload_loaded_data_definition = [this] { channels.init_pump_data_load_file_cmdval(-1); };
-    adjust.hooks.rescale_pressure_channels = [this] {
-        for (int v : {kPressureCommand, kMaxPressure, kMarginPressure}) variables.calc_scale(v);
-    };
-    adjust.hooks.torque_mode_setup = [this] { channels.torque_mode_setup(); };
-    adjust.hooks.show_in_engineer_panel = [this](int number) { engineer.show_variable(number); };
-    adjust.hooks.read_into_engineer_panel = [this](int number) { engineer.read_cmdval_update(number); };
-    adjust.hooks.engineer_text_selection = [this](ControlRef button) {
-        return button.panel == devPanel ? engineer.dev_number() : 0;
-    };
+    adjust.pressure_range_changed.subscribe([this] { channels.init_pump_data_load_file_cmdval(-1); });
     display.before_refresh[kControlMode].subscribe([this](int) { adjust.show_pump_mode(); });
     for (int mask : {281, 282, 283, 284})
         display.before_refresh[mask].subscribe([this](int number) { adjust.update_mask_controls(number); });

@@ -4,14 +4,15 @@
 #include <string>
 
 #include "adjustment/setting_adjustment.h"
-#include "app/engineer_commands.h"
 #include "calibration/cam_calibration.h"
 #include "download/hex_download.h"
 #include "link/connection.h"
 #include "link/diagnostics.h"
+#include "link/engineer_commands.h"
 #include "link/serial_link.h"
 #include "link/transactions.h"
 #include "monitor/channel_table.h"
+#include "monitor/comm_tool.h"
 #include "monitor/data_log.h"
 #include "monitor/live_data.h"
 #include "monitor/status_codes.h"
@@ -75,10 +76,10 @@ public:
     TuningDefaults tuning;
     HexDownload download;
     EngineerCommands engineer;
+    CommTool comm_tool;
     SettingAdjustment adjust;
 
     std::filesystem::path program_dir;
-    int exit_code = 0;
     // Which control shows which variable; the panels declare it as they are built.
     std::vector<ControlBinding> control_bindings;
 

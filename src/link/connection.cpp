@@ -86,8 +86,8 @@ void Connection::hand_off_to_configuration_program() {
                           "\nStandard OLVE controller connected, requires OLVEGUI"
                           "\n\nOLVEGUI program was found on this PC.\n\nPress OK to run OLVEGUI",
                           2) == 1) {
-            if (hooks.launch_program && hooks.launch_program(configuration_program)) {
-                if (hooks.end_program) hooks.end_program(0);
+            if (s_.ui.start_program(configuration_program)) {
+                s_.flags.end_program(0);
             } else {
                 s_.ui.message_box("ZARN/OLVE GUI", "Could not start " + configuration_program.string());
             }
@@ -98,7 +98,7 @@ void Connection::hand_off_to_configuration_program() {
                    "\n\nOLVE GUI was not found on this PC\n\nInstall P/N PNX-10001-A OLVEGUI for standard "
                    "OLVE\n\nPress CANCEL to exit program.",
                    2) == 0) {
-        if (hooks.end_program) hooks.end_program(0);
+        s_.flags.end_program(0);
     }
 }
 

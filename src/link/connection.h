@@ -1,7 +1,6 @@
 #pragma once
 
 #include <filesystem>
-#include <functional>
 #include <string>
 
 #include "link/serial_link.h"
@@ -85,12 +84,6 @@ public:
     // The person took the link down.
     EventList<> disconnected;
 
-    // What the program around the link provides.
-    struct Hooks {
-        // Starts a program directly (never through a shell); false when it could not.
-        std::function<bool(const std::filesystem::path&)> launch_program;
-        std::function<void(int code)> end_program;
-    } hooks;
     // Controls that need a link, dimmed without one.
     std::vector<ControlRef> online_controls;
 

@@ -41,9 +41,9 @@ void fill_computed(PumpChannel& ch, const char* name, const char* unit0, const c
 
 }  // namespace
 
-ChannelTable::ChannelTable(UserInterface& ui, Clock& clock, VariableTable& vars, ProgramFlags& flags,
-                           const int& zarn_pump)
-    : ui_(ui), clock_(clock), vars_(vars), flags_(flags), zarn_pump_(zarn_pump) {
+ChannelTable::ChannelTable(UserInterface& ui, Clock& clock, VariableTable& vars, Access& access,
+                           ProgramFlags& flags, const int& zarn_pump)
+    : ui_(ui), clock_(clock), vars_(vars), access_(access), flags_(flags), zarn_pump_(zarn_pump) {
     init_pump_data_controls();
 }
 
@@ -69,12 +69,12 @@ int ChannelTable::init_pump_data_load_file_name(const std::filesystem::path& pat
         }
     }
     init_pump_data_controls_2();
-    if (hooks.load_showplot) hooks.load_showplot();
+    plot_selection_wanted.raise();
     init_loaded_counts();
-    if (hooks.limit_access) hooks.limit_access();
+    access_.limit_access();
     clock_.delay(0.1);
     ui_.process_events();
-    if (hooks.loaded) hooks.loaded();
+    loaded.raise();
     return 1;
 }
 
@@ -193,7 +193,7 @@ void ChannelTable::init_pump_data_controls() {
     torque_cmd_index = torque_data_index = kNoChannel;
     load_sense_dimmed = 0;
     load_sense_data_index = 0;
-    if (hooks.clear_log_columns) hooks.clear_log_columns();
+    cleared.raise();
 }
 
 void ChannelTable::init_pump_data_controls_2() {
@@ -211,7 +211,7 @@ void ChannelTable::init_pump_data_controls_2() {
         if (ch.name == "Pressure Feedback") pressure_trace_color = ch.trace_color;
     }
     if (!flags_.initializing) clock_.delay(0.01);
-    if (hooks.refresh_displays) hooks.refresh_displays();
+    arranged.raise();
     load_sense_data_dimmed();
 }
 

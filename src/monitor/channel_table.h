@@ -2,14 +2,15 @@
 
 #include <array>
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "monitor/pump_channel.h"
 #include "runtime/clock.h"
+#include "runtime/event_list.h"
 #include "runtime/program_flags.h"
 #include "ui/user_interface.h"
+#include "variables/access.h"
 #include "variables/variable_table.h"
 
 namespace zarn {
@@ -20,7 +21,7 @@ using ChannelArray = std::array<PumpChannel, kChannelCount>;
 // controller's data block each channel is, its scaling and its displays.
 class ChannelTable {
 public:
-    ChannelTable(UserInterface& ui, Clock& clock, VariableTable& vars, ProgramFlags& flags,
+    ChannelTable(UserInterface& ui, Clock& clock, VariableTable& vars, Access& access, ProgramFlags& flags,
                  const int& zarn_pump);
 
     // Loads cmddef/cancmd<n>.csv of the program folder; -1 loads the number loaded last.
@@ -64,20 +65,23 @@ public:
     static const std::array<int, kChannelCount> graphcolors;
     static constexpr int kMaxFileLines = 8196;
 
-    // What other subsystems do around a load; each optional.
-    struct Hooks {
-        std::function<void()> clear_log_columns;
-        std::function<void()> refresh_displays;  // names, colours, lists, scales, numerics
-        std::function<void()> load_showplot;     // the saved plot selection
-        std::function<void()> limit_access;
-        std::function<void()> loaded;  // live data may be read again
-    } hooks;
+    // What a load tells the subsystems above, in this order.
+    // The channels were cleared for a new definition: the log's columns follow.
+    EventList<> cleared;
+    // The names, colours and places of the new definition are set: the displays (names, colours,
+    // lists, scales, numerics) follow.
+    EventList<> arranged;
+    // The definition's saved plot selection is to be applied (loaded_data_cmdval names it).
+    EventList<> plot_selection_wanted;
+    // The definition is loaded and the access rules applied: live data may be read again.
+    EventList<> loaded;
 
 private:
     int numbered_cmdval_ = -1;
     UserInterface& ui_;
     Clock& clock_;
     VariableTable& vars_;
+    Access& access_;
     ProgramFlags& flags_;
     const int& zarn_pump_;
 };

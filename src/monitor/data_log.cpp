@@ -299,7 +299,7 @@ int DataLog::log_setfile_click() {
     const auto chosen = ui_.select_file(choice);
     std::error_code ec;
     if (chosen && std::filesystem::is_regular_file(*chosen, ec)) {
-        if (open_document && open_document(*chosen)) {
+        if (ui_.open_path(*chosen)) {
             result = 1;
         } else {
             ui_.message_box(
@@ -313,7 +313,7 @@ int DataLog::log_setfile_click() {
 }
 
 int DataLog::explorelog_click() {
-    if (open_folder && open_folder(log_data_folder)) return 1;
+    if (ui_.open_path(log_data_folder)) return 1;
     ui_.message_box("SYSTEM ERROR", "ERROR: Could not open the log folder\n" + log_data_folder.string());
     return -1;
 }

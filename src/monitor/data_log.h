@@ -3,7 +3,6 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -90,11 +89,6 @@ public:
 
     DataLog(UserInterface& ui, Clock& clock, Messages& messages,
             const std::array<PumpChannel, kChannelCount>& pump_data);
-
-    // The desktop's "open" action for a document and for a folder; true when
-    // it started. Left empty, opening reports an error.
-    std::function<bool(const std::filesystem::path&)> open_document;
-    std::function<bool(const std::filesystem::path&)> open_folder;
 
     // --- starting and stopping
     // The start button: asks for the file (and before overwriting one), then

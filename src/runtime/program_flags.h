@@ -15,6 +15,13 @@ struct ProgramFlags {
     int devmode = 0;
     int get_variables_on_connect = 1;
     int trap_input = 0;  // a long procedure runs: setting callbacks ignore commits
+    int exit_code = 0;   // the program's exit code once it ends
+
+    // The program ends with the code after the turn of the run loop in progress.
+    void end_program(int code) {
+        exit_code = code;
+        program_running = 0;
+    }
 };
 
 }  // namespace zarn

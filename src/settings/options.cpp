@@ -70,10 +70,10 @@ int Options::options_load_file() {
     } else {
         result = read_file(options_filename()) ? 0 : -1;
     }
-    if (apply_folders) apply_folders();
-    if (show_autotune_values) show_autotune_values();
+    folders_loaded.raise();
+    autotune_values_loaded.raise();
     options_load_showplot();
-    if (update_options_display) update_options_display();
+    display_wanted.raise();
     log_data_interval_index = 1;
     log_interval_reset.raise();
     loading_options_file = false;
@@ -157,7 +157,7 @@ bool Options::options_update_from_values(int display_units_value, int interval_i
 void Options::options_load_showplot() {
     showplot = zarn::options_load_showplot(folder_, loaded_data_cmdval);
     showplot_cmdval_ = loaded_data_cmdval;
-    if (apply_plot_flags) apply_plot_flags(showplot);
+    showplot_loaded.raise(showplot);
 }
 
 bool Options::save_plot_inifile() {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <filesystem>
-#include <functional>
 #include <string>
 
 #include "runtime/event_list.h"
@@ -19,8 +18,8 @@ namespace zarn {
 // does not know survive, including edits made while the program runs. A file
 // that exists but cannot be read is never written over.
 //
-// What the options do on the panels is not known here: the owner wires the
-// hooks below. Every hook is optional.
+// What the options do on the panels is not known here: loading the file raises
+// the notices below.
 class Options {
 public:
     static constexpr const char* kFileName = "zarnolve.ini";
@@ -58,13 +57,13 @@ public:
     // The pump data definition now loaded; the live data side sets it.
     int loaded_data_cmdval = 600;
 
-    // Run by options_load_file, in this order, all while loading_options_file
+    // Raised by options_load_file, in this order, all while loading_options_file
     // is set, so control callbacks they cause do not write the file.
-    std::function<void()> apply_folders;                     // the pump settings folder in force
-    std::function<void()> show_autotune_values;              // the vbias-tune panel's two fields
-    std::function<void(const PlotFlags&)> apply_plot_flags;  // the chart's traces
-    std::function<void()> update_options_display;            // units ring, scaled controls, start mode
-    EventList<> log_interval_reset;                          // log_data_interval_index is 1 again
+    EventList<> folders_loaded;                   // the pump settings folder in force
+    EventList<> autotune_values_loaded;           // the vbias-tune panel's two fields
+    EventList<const PlotFlags&> showplot_loaded;  // the chart's traces (also by options_load_showplot)
+    EventList<> display_wanted;                   // units ring, scaled controls, start mode
+    EventList<> log_interval_reset;               // log_data_interval_index is 1 again
 
     // The two folders as the start-up sequence computes them, before the file
     // is loaded; they are also what options_set_to_default returns to. Until

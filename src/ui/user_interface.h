@@ -79,6 +79,12 @@ public:
     // True when the given stop button was pressed since the last look.
     virtual bool stop_pressed(ControlRef /*button*/) { return false; }
 
+    // --- what the desktop does for the program; false when it could not (or has no desktop)
+    // Opens a document or a folder with what the desktop opens it with, never through a shell.
+    virtual bool open_path(const std::filesystem::path& /*path*/) { return false; }
+    // Starts another program directly, never through a shell.
+    virtual bool start_program(const std::filesystem::path& /*program*/) { return false; }
+
     // --- controls on the panels; a UI without a given control ignores the call
     virtual void set_value(ControlRef, int) {}
     virtual void set_value(ControlRef, double) {}

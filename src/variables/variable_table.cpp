@@ -45,7 +45,7 @@ void VariableTable::init_variables() {
     clear_all();
     load_variables_from_file(canvars_filename);
     ui_.set_value(ctrl(devPanel, dev::variable_list), 2);
-    if (bind_controls) bind_controls();
+    records_loaded.raise();
     for (std::string& unit : variable_[68].unit_name) unit = "Amps";
 }
 
@@ -53,9 +53,8 @@ void VariableTable::load_variables_from_file(const std::filesystem::path& path) 
     LineReader reader(path);
     if (!reader.is_open()) {
         if (ui_.yes_no("SYSTEM ERROR",
-                       strformat("CANNOT OPEN FILE:%s\nEND PROGRAM NOW?", path.string().c_str())) &&
-            request_exit)
-            request_exit();
+                       strformat("CANNOT OPEN FILE:%s\nEND PROGRAM NOW?", path.string().c_str())))
+            exit_requested.raise();
         return;
     }
     load_variables(reader, path.string());
@@ -97,7 +96,7 @@ void VariableTable::load_variables(LineReader& reader, const std::string& name) 
     }
 
     fill_selector_lists();
-    if (load_factory_defaults) load_factory_defaults();
+    factory_defaults_wanted.raise();
     ui_.set_text(ctrl(devPanel, dev::scaled_vars_text), scaled_vars_text_);
     clock_.delay(0.1);
 }

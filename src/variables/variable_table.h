@@ -1,11 +1,11 @@
 #pragma once
 
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "runtime/clock.h"
+#include "runtime/event_list.h"
 #include "runtime/line_reader.h"
 #include "ui/messages.h"
 #include "ui/user_interface.h"
@@ -50,12 +50,12 @@ public:
     } disp_cal;
 
     std::filesystem::path canvars_filename;
-    // Fills default_value from the factory default file; set by the settings subsystem.
-    std::function<void()> load_factory_defaults;
-    // Binds the panels' controls to the freshly loaded records and fills their rings.
-    std::function<void()> bind_controls;
-    // Asked to end the program (the person chose to after a load failure).
-    std::function<void()> request_exit;
+    // The definitions are read: default_value is to be filled from the factory default file.
+    EventList<> factory_defaults_wanted;
+    // The records are fresh: the panels' controls are bound to them and their rings filled.
+    EventList<> records_loaded;
+    // The person chose to end the program after a load failure.
+    EventList<> exit_requested;
 
     // The "Scaled vars:" summary shown on the engineer panel.
     const std::string& scaled_vars_text() const { return scaled_vars_text_; }

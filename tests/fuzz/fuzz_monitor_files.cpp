@@ -32,7 +32,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static zarn::ProgramFlags flags;
     static zarn::VariableTable vars(ui, clock);
     static int zarn_pump = 0;
-    static zarn::ChannelTable channels(ui, clock, vars, flags, zarn_pump);
+    static zarn::VariableDisplay display(vars, ui);
+    static zarn::Access access(ui, flags, display);
+    static zarn::ChannelTable channels(ui, clock, vars, access, flags, zarn_pump);
     static zarn::StatusCodes codes(ui, clock, messages, flags);
     ui.log.clear();
     zarn_pump = size > 0 && data[0] & 1;

@@ -229,7 +229,7 @@ TEST_F(DataLogPanelTest, ALogAndTheLogFolderAreOpenedAsFileUrlsWhateverTheirName
     System& s = p.system();
     build();
     std::vector<QUrl> opened;
-    panel->open_url = [&](const QUrl& url) {
+    p.ui().open_url = [&](const QUrl& url) {
         opened.push_back(url);
         return true;
     };
@@ -248,7 +248,7 @@ TEST_F(DataLogPanelTest, ALogAndTheLogFolderAreOpenedAsFileUrlsWhateverTheirName
     EXPECT_EQ(opened[1].toLocalFile().toStdString(), odd.string());
 
     // A desktop that cannot open the folder is reported, not passed over.
-    panel->open_url = [](const QUrl&) { return false; };
+    p.ui().open_url = [](const QUrl&) { return false; };
     QString title;
     when_modal([&](QWidget* dialog) {
         title = dialog->windowTitle();

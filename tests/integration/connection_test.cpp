@@ -54,17 +54,12 @@ TEST_F(ConnectionTest, AnInstalledConfigurationProgramIsStartedAndThisProgramEnd
     std::filesystem::create_directories(dir / "OLVE GUI");
     write_file(dir / "OLVE GUI" / "OLVEGUI", "");
     system.connection.configuration_program = dir / "OLVE GUI" / "OLVEGUI";
-    std::filesystem::path started;
-    system.connection.hooks.launch_program = [&](const std::filesystem::path& p) {
-        started = p;
-        return true;
-    };
     ui.answers = {1};
     system.connection.test_for_stdolve = 1;
     EXPECT_EQ(system.connection.open_and_connect32(), 0);
-    EXPECT_EQ(started, dir / "OLVE GUI" / "OLVEGUI");
+    EXPECT_EQ(ui.started, std::vector<std::filesystem::path>{dir / "OLVE GUI" / "OLVEGUI"});
     EXPECT_EQ(system.flags.program_running, 0);
-    EXPECT_EQ(system.exit_code, 0);
+    EXPECT_EQ(system.flags.exit_code, 0);
 }
 
 TEST_F(ConnectionTest, ALinkThatFailsRightAfterTheSettingsReadIsTriedTwiceThenGivenUp) {

@@ -276,15 +276,15 @@ TEST_F(EngineerCommandsTest, TheEngineerPanelsReadOfAnUnknownNumberLeavesItsDisp
 TEST_F(EngineerCommandsTest, TheReadRateIsReadsPerSecondOverFiveSecondsAndZeroWithoutLiveData) {
     system.connection.get_data_on = 1;
     system.live.data_counts = 12;
-    engineer.sectimer_5sec();
+    system.comm_tool.sectimer_5sec();
     EXPECT_DOUBLE_EQ((ui.values[{comtoolPanel, comtool::read_rate}]), 2.4);
     EXPECT_EQ(system.live.data_counts, 0);
 
     system.live.data_counts = 12;
-    engineer.datasw_click(0);
+    system.comm_tool.datasw_click(0);
     EXPECT_EQ(system.connection.get_data_on, 0);
     EXPECT_FALSE((ui.dimmed[{comtoolPanel, comtool::read_data_button}]));
-    engineer.sectimer_5sec();
+    system.comm_tool.sectimer_5sec();
     EXPECT_DOUBLE_EQ((ui.values[{comtoolPanel, comtool::read_rate}]), 0.0);
     EXPECT_EQ(system.live.data_counts, 0);
 }
@@ -292,7 +292,7 @@ TEST_F(EngineerCommandsTest, TheReadRateIsReadsPerSecondOverFiveSecondsAndZeroWi
 TEST_F(EngineerCommandsTest, ResettingTheDiagnosticsCountersStartsTheNextCountFromZero) {
     system.live.data_errors = 5;
     system.live.data_reads = 10;
-    engineer.comreseterr_click();
+    system.comm_tool.comreseterr_click();
     EXPECT_EQ((ui.values[{diagcomPanel, diagcom::data_errors}]), 0);
     controller().faults.drop_probability = 1.0;
     system.live.atod_data_read();

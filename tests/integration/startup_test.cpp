@@ -2,8 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "app/start_options.h"
 #include "support/sim_fixture.h"
+#include "ui/panels.h"
 
 namespace zarn {
 namespace {
@@ -27,11 +33,41 @@ TEST(StartOptionsTest, EachOptionIsFoundAnywhereInTheCommandLineInAnyCase) {
     EXPECT_FALSE(parse_command_line("dev qzp").engineer_panel_at_start());
 }
 
+// The screens as the start-up shows them: each call recorded in order; the start-mode panel
+// answers what the test put in `start_mode`, and fails the test when it comes unasked.
+class RecordedScreens : public StartUpScreens {
+public:
+    std::vector<std::string> calls;
+    int width = 1366;
+    std::function<std::optional<int>(int, const std::string&)> start_mode;
+
+    bool build_panels(const std::function<void(const std::string&)>& loaded) override {
+        calls.push_back("build panels");
+        loaded("mainPanel");
+        return true;
+    }
+    std::optional<int> start_mode_panel(int preselected, const std::string& message) override {
+        calls.push_back("start mode panel");
+        if (!start_mode) {
+            ADD_FAILURE() << "the start-mode panel came up unasked";
+            return std::nullopt;
+        }
+        return start_mode(preselected, message);
+    }
+    void show_engineer_panel(bool side_by_side) override {
+        calls.push_back(side_by_side ? "engineer panel beside" : "engineer panel");
+    }
+    void show_engineer_command_panel() override { calls.push_back("command panel"); }
+    void show_main_page() override { calls.push_back("main page"); }
+    int screen_width() const override { return width; }
+};
+
 class StartUpTest : public test::SimFixture {
 protected:
     StartUp make(const std::string& command_line) {
-        return StartUp(system, parse_command_line(command_line));
+        return StartUp(system, parse_command_line(command_line), screens);
     }
+    RecordedScreens screens;
     std::string options_file() { return test::read_file(system.options.options_filename()); }
     // The message panel showed a text holding `part`.
     bool shown(const std::string& part) const {
@@ -72,6 +108,18 @@ TEST_F(StartUpTest, TheAutomaticSearchConnectsReadsTheSettingsAndStartsLiveData)
     EXPECT_EQ(system.access.access_level, 5);
     EXPECT_EQ(system.flags.devmode, 1);
     EXPECT_GT(controller().counters().read_frames, 100);
+    // "dev" shows the engineer panel, beside the main window on a screen wider than 820 pixels.
+    EXPECT_EQ(screens.calls,
+              (std::vector<std::string>{"build panels", "engineer panel beside", "main page"}));
+}
+
+TEST_F(StartUpTest, OnANarrowScreenTheEngineerPanelIsNotPlacedBesideAndVarpnlShowsTheCommandPanel) {
+    screens.width = 800;
+    StartUp start = make("-c dev varpnl");
+    ASSERT_EQ(start.run(), 1);
+    EXPECT_EQ(screens.calls,
+              (std::vector<std::string>{"build panels", "engineer panel", "command panel", "main page"}));
+    EXPECT_EQ((ui.labels[{devPanel, dev::title}]), "ZARN/OLVE GUI-Engineer panel Rev E Ver 1.0.6 8-28-14");
 }
 
 TEST_F(StartUpTest, AskConAutoThatFindsTheControllerGoesOnWithoutAskingAgain) {
@@ -131,7 +179,7 @@ TEST_F(StartUpTest, TheStartModePanelStoresOnlyAnAcceptedMode) {
         ui.text_answers = c.codes;
         StartUp start = make("-c");
         std::string panel_message;
-        start.hooks.start_mode_panel = [&](int preselected, const std::string& message) {
+        screens.start_mode = [&](int preselected, const std::string& message) {
             EXPECT_EQ(preselected, 1);
             panel_message = message;
             return c.chosen;

@@ -38,6 +38,7 @@ public:
     std::vector<std::string> panel_texts;
     MessagePanelState panel;
     std::map<std::pair<int, int>, std::string> texts;
+    std::map<std::pair<int, int>, std::string> labels;
     std::map<std::pair<int, int>, double> values;
     std::map<std::pair<int, int>, bool> dimmed, visible, operable;
     std::map<std::pair<int, int>, std::map<int, bool>> checked;
@@ -68,10 +69,23 @@ public:
                                           const std::vector<int>& ports) override;
     void process_events() override { ++process_events_calls; }
     bool stop_pressed(ControlRef) override { return stop_after_polls >= 0 && --stop_after_polls < 0; }
+    // The desktop: every path it was asked to open and program to start, in order; it does
+    // both while `desktop_works`.
+    bool open_path(const std::filesystem::path& p) override {
+        opened.push_back(p);
+        return desktop_works;
+    }
+    bool start_program(const std::filesystem::path& p) override {
+        started.push_back(p);
+        return desktop_works;
+    }
+    std::vector<std::filesystem::path> opened, started;
+    bool desktop_works = true;
 
     void set_value(ControlRef c, int v) override { values[{c.panel, c.control}] = v; }
     void set_value(ControlRef c, double v) override { values[{c.panel, c.control}] = v; }
     void set_text(ControlRef c, const std::string& t) override { texts[{c.panel, c.control}] = t; }
+    void set_label(ControlRef c, const std::string& t) override { labels[{c.panel, c.control}] = t; }
     void set_dimmed(ControlRef c, bool d) override { dimmed[{c.panel, c.control}] = d; }
     void set_visible(ControlRef c, bool v) override { visible[{c.panel, c.control}] = v; }
     void set_operable(ControlRef c, bool o) override { operable[{c.panel, c.control}] = o; }

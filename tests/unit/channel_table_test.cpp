@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "runtime/clock.h"
 #include "support/scripted_ui.h"
 #include "support/test_support.h"
@@ -18,7 +21,11 @@ std::string channel_line(int number, const std::string& name, int enabled, int r
 
 class ChannelTableTest : public ::testing::Test {
 protected:
-    ChannelTableTest() : vars(ui, clock), table(ui, clock, vars, flags, zarn_pump) {
+    ChannelTableTest()
+        : vars(ui, clock),
+          display(vars, ui),
+          access(ui, flags, display),
+          table(ui, clock, vars, access, flags, zarn_pump) {
         table.program_dir = dir.path();
         std::filesystem::create_directory(dir / "cmddef");
     }
@@ -33,8 +40,27 @@ protected:
     ProgramFlags flags;
     int zarn_pump = 0;
     VariableTable vars;
+    VariableDisplay display;
+    Access access;
     ChannelTable table;
 };
+
+TEST_F(ChannelTableTest, ALoadTellsTheOtherSubsystemsInOrderAndTheAccessRulesComeBeforeLiveData) {
+    std::vector<std::string> told;
+    table.cleared.subscribe([&] { told.push_back("cleared"); });
+    table.arranged.subscribe([&] { told.push_back("arranged"); });
+    table.plot_selection_wanted.subscribe([&] { told.push_back("plot selection"); });
+    access.applied.subscribe([&] { told.push_back("access"); });
+    table.loaded.subscribe([&] { told.push_back("loaded"); });
+    ASSERT_EQ(load(600, kTitleAndCommand), 1);
+    // The checking pass reads the file without clearing; the table is cleared once before the
+    // loading pass, and the displays are arranged after it.
+    EXPECT_EQ(told, (std::vector<std::string>{"cleared", "arranged", "plot selection", "access", "loaded"}));
+
+    told.clear();
+    EXPECT_EQ(load(601, "not a definition\r\n"), 0);
+    EXPECT_EQ(told, std::vector<std::string>{});
+}
 
 TEST_F(ChannelTableTest, AFileWithoutChannelLinesStillHasTheTwoComputedChannels) {
     ASSERT_EQ(load(600, kTitleAndCommand), 1);

@@ -675,37 +675,31 @@ TEST_F(DataLogTest, ALogFileOpensInTheSpreadsheetProgramThroughTheDesktop) {
     struct Case {
         const char* name;
         std::optional<fs::path> chosen;
-        bool hook_set;
-        bool hook_result;
+        bool desktop_works;
         int result;
         bool error;
     };
     const Case cases[] = {
-        {"opened", existing, true, true, 1, false},
-        {"the desktop refuses", existing, true, false, -1, true},
-        {"nothing to open with", existing, false, false, -1, true},
-        {"missing file", dir / "none.csv", true, true, 0, false},
-        {"cancelled", std::nullopt, true, true, 0, false},
+        {"opened", existing, true, 1, false},
+        // A desktop that refuses, or none at all (the terminal tool's).
+        {"the desktop refuses", existing, false, -1, true},
+        {"missing file", dir / "none.csv", true, 0, false},
+        {"cancelled", std::nullopt, true, 0, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ui.log.clear();
         ui.choices.clear();
-        std::vector<fs::path> opened;
-        log.open_document = nullptr;
-        if (c.hook_set)
-            log.open_document = [&](const fs::path& p) {
-                opened.push_back(p);
-                return c.hook_result;
-            };
+        ui.opened.clear();
+        ui.desktop_works = c.desktop_works;
         ui.file_answers.push_back(c.chosen);
         EXPECT_EQ(log.log_setfile_click(), c.result);
         ASSERT_EQ(ui.choices.size(), 1U);
         EXPECT_EQ(ui.choices[0].title, "ZARN GUI DATA LOG-Select or enter file name");
         EXPECT_EQ(ui.choices[0].start_folder, dir.path());
         EXPECT_EQ(ui.choices[0].pattern, "*.csv");
-        EXPECT_EQ(opened, c.hook_set && c.chosen == existing ? std::vector<fs::path>{existing}
-                                                             : std::vector<fs::path>{});
+        EXPECT_EQ(ui.opened,
+                  c.chosen == existing ? std::vector<fs::path>{existing} : std::vector<fs::path>{});
         const std::string error =
             "message: SYSTEM ERROR | ERROR: Could not open the log file in the spreadsheet program\n" +
             existing.string();
@@ -715,16 +709,11 @@ TEST_F(DataLogTest, ALogFileOpensInTheSpreadsheetProgramThroughTheDesktop) {
 }
 
 TEST_F(DataLogTest, TheLogFolderOpensThroughTheDesktop) {
-    std::vector<fs::path> opened;
-    log.open_folder = [&](const fs::path& p) {
-        opened.push_back(p);
-        return true;
-    };
     EXPECT_EQ(log.explorelog_click(), 1);
-    EXPECT_EQ(opened, std::vector<fs::path>{dir.path()});
+    EXPECT_EQ(ui.opened, std::vector<fs::path>{dir.path()});
     EXPECT_TRUE(ui.log.empty());
 
-    log.open_folder = nullptr;
+    ui.desktop_works = false;
     EXPECT_EQ(log.explorelog_click(), -1);
     EXPECT_EQ(ui.log,
               std::vector<std::string>{"message: SYSTEM ERROR | ERROR: Could not open the log folder\n" +

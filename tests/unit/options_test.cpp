@@ -110,9 +110,11 @@ TEST(OptionsFile, LoadingRunsTheHooksInOrderWhileMarkedAsLoadingAndEndsWithLogIn
         auto note = [&](const std::string& what) {
             calls.push_back(what + (options.loading_options_file ? " while loading" : ""));
         };
-        options.show_autotune_values = [&] { note("autotune " + std::to_string(options.autotune_interval)); };
-        options.apply_plot_flags = [&](const PlotFlags& flags) { note("plot " + std::to_string(flags[13])); };
-        options.update_options_display = [&] { note("display"); };
+        options.autotune_values_loaded.subscribe(
+            [&] { note("autotune " + std::to_string(options.autotune_interval)); });
+        options.showplot_loaded.subscribe(
+            [&](const PlotFlags& flags) { note("plot " + std::to_string(flags[13])); });
+        options.display_wanted.subscribe([&] { note("display"); });
         options.log_interval_reset.subscribe(
             [&] { note("log interval " + std::to_string(options.log_data_interval_index)); });
 

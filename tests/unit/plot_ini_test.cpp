@@ -28,7 +28,7 @@ TEST(PlotIni, Definition603WithoutAPlotFileCreatesItWithItsDefaultsAndPlotsThem)
     Options options(dir.path());
     options.loaded_data_cmdval = 603;
     PlotFlags applied{};
-    options.apply_plot_flags = [&](const PlotFlags& flags) { applied = flags; };
+    options.showplot_loaded.subscribe([&](const PlotFlags& flags) { applied = flags; });
 
     options.options_load_file();
 

@@ -46,7 +46,7 @@ Bytes joined(std::initializer_list<Bytes> parts) {
 class SettingAdjustmentTest : public LinkFixture {
 protected:
     SettingAdjustmentTest()
-        : adjust({vars, tx, display, access, connection, link, flags, ui, clock, messages}) {
+        : adjust({vars, tx, display, access, connection, engineer, link, flags, ui, clock, messages}) {
         vars.canvars_filename = data_dir() / "canvars.csv";
         vars.init_variables();
     }
@@ -72,6 +72,7 @@ protected:
         tx.setttings_changed = 0;
     }
 
+    EngineerCommands engineer{{link, tx, connection, display, vars, ui, clock}};
     SettingAdjustment adjust;
     ControlBinder controls{vars, quickPanel, quick::kFirstBound};
 };
@@ -342,7 +343,7 @@ TEST_F(SettingAdjustmentTest, EachErrorMaskMovesTheFaultLimitsOfItsSensor) {
 
 TEST_F(SettingAdjustmentTest, AMaskLampIsLitOnlyAtItsMaskValue) {
     std::map<int, bool> lamps;
-    adjust.hooks.show_mask_lamp = [&](int number, bool lit) { lamps[number] = lit; };
+    adjust.mask_lamp_changed.subscribe([&](int number, bool lit) { lamps[number] = lit; });
     const std::tuple<int, int, bool> cases[] = {{281, 8192, true}, {281, 1, false}, {282, 4, true},
                                                 {283, 2, true},    {284, 8, true},  {284, 4, false}};
     for (auto [mask, stored, lit] : cases) {
@@ -458,17 +459,18 @@ TEST_F(SettingAdjustmentTest, CommitsAreIgnoredWhileALongProcedureRuns) {
 
 TEST_F(SettingAdjustmentTest, AControlModeOrPumpSizeChangeReloadsWithTheNewValuesInPlace) {
     std::vector<std::string> calls;
-    adjust.hooks.reload_data_definition = [&] { calls.push_back(strformat("reload mode %d", value(20))); };
-    adjust.hooks.torque_mode_setup = [&] {
-        calls.push_back(strformat("torque mode %d size %d", value(20), value(21)));
-    };
+    connection.definition_wanted.subscribe(
+        [&](int definition) { calls.push_back(strformat("definition %d mode %d", definition, value(20))); });
+    connection.torque_mode_entered.subscribe(
+        [&] { calls.push_back(strformat("torque mode %d size %d", value(20), value(21))); });
     set(20, 1);
     set(21, 45);
     adjust.ringctrl_change(ring(20), 4);
     adjust.setting_adjustment(value_control(21), 100);
     adjust.ringctrl_change(ring(20), 2);
-    EXPECT_EQ(calls, (std::vector<std::string>{"reload mode 4", "torque mode 4 size 45", "reload mode 4",
-                                               "torque mode 4 size 100", "reload mode 2"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"definition 603 mode 4", "torque mode 4 size 45",
+                                               "definition 603 mode 4", "torque mode 4 size 100",
+                                               "definition 600 mode 2"}));
 }
 
 TEST_F(SettingAdjustmentTest, ANewPressureRangeKeepsThePressureSettingsAndCapsTheMaximumPressure) {
@@ -482,9 +484,8 @@ TEST_F(SettingAdjustmentTest, ANewPressureRangeKeepsThePressureSettingsAndCapsTh
         {1, 4061, 279, 2123},  // 4061 psi is 279 bar, shown again as 4046 psi
         {0, 450, 450, 2990},   // above the maximum pressure: nothing to cap
     };
-    int reloads = 0, rescales = 0;
-    adjust.hooks.reload_loaded_data_definition = [&] { ++reloads; };
-    adjust.hooks.rescale_pressure_channels = [&] { ++rescales; };
+    int reloads = 0;
+    adjust.pressure_range_changed.subscribe([&] { ++reloads; });
     open_port();
     const ControlRef range = scaled_control(34);
     for (const Case& c : cases) {
@@ -495,7 +496,12 @@ TEST_F(SettingAdjustmentTest, ANewPressureRangeKeepsThePressureSettingsAndCapsTh
         set(141, 2420);  // 328 bar, shown rounded up
         set(159, 2990);
         set(181, 55);  // a count that converting back would lose
+        for (int number : {141, 159, 181}) vars.find(number)->slope[0] = 1.0;  // stale
         adjust.setting_adjustment(range, c.entered);
+        // The slopes are worked out again from the scales: 420 bar over 2580 counts for each of the three.
+        EXPECT_DOUBLE_EQ(vars.find(141)->slope[0], 420.0 / 2580);
+        EXPECT_DOUBLE_EQ(vars.find(159)->slope[0], 420.0 / 2580);
+        EXPECT_DOUBLE_EQ(vars.find(181)->slope[0], 420.0 / 2580);
         EXPECT_EQ(sent(), joined({write_of(34, c.range_raw), write_of(141, 2420),
                                   write_of(159, c.max_pressure_raw), write_of(181, 55)}));
         set_variable_scale_altvar(vars, 34);
@@ -503,7 +509,6 @@ TEST_F(SettingAdjustmentTest, ANewPressureRangeKeepsThePressureSettingsAndCapsTh
         EXPECT_LE(vars.find(159)->scaled_value[c.units], vars.find(34)->scaled_value[c.units] + 1e-9);
     }
     EXPECT_EQ(reloads, 3);
-    EXPECT_EQ(rescales, 3);
 }
 
 TEST_F(SettingAdjustmentTest, ClearingATextIsConfirmedAndSendsASingleSpace) {
@@ -543,7 +548,7 @@ TEST_F(SettingAdjustmentTest, ATypedTextLosesLineEndsAndStopsAtItsLengthLimit) {
 }
 
 TEST_F(SettingAdjustmentTest, TheEngineerPanelEditsTheTextChosenInItsListAndOnlyWithAPort) {
-    adjust.hooks.engineer_text_selection = [](ControlRef button) { return button.panel == devPanel ? 6 : 0; };
+    engineer.devcmdval_click(6);
     vars.find(6)->text = "PS-0";
     ui.text_answers = {"PS-9"};
     const ControlRef edit = ctrl(devPanel, 99);

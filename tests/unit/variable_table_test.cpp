@@ -152,7 +152,7 @@ TEST_F(VariableTableTest, MoreLinesThanTheBufferHoldsLeaveTheTableEmpty) {
 
 TEST_F(VariableTableTest, AFileThatCannotBeOpenedAsksWhetherToEndTheProgram) {
     int exits = 0;
-    vars.request_exit = [&] { ++exits; };
+    vars.exit_requested.subscribe([&] { ++exits; });
     vars.canvars_filename = dir / "missing.csv";
     ui.answers = {0, 1};
     vars.init_variables();

@@ -80,7 +80,7 @@ QWidget* CommDiagnosticsPanel::build_counters() {
     form->addRow("Retries", controls_.add(diagcom::retries, display("Reads repeated after an error", true)));
     auto* reset = controls_.add(diagcom::reset_button,
                                 button("Reset errors", "Zero the counters and clear the error list"));
-    connect(reset, &QPushButton::clicked, this, [this] { s_.engineer.comreseterr_click(); });
+    connect(reset, &QPushButton::clicked, this, [this] { s_.comm_tool.comreseterr_click(); });
     form->addRow(reset);
     return box;
 }

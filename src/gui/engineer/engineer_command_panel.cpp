@@ -60,8 +60,13 @@ void EngineerCommandPanel::set_large(bool large) {
 
 QPushButton* EngineerCommandPanel::make_button(int control, const QString& text, const QString& tip,
                                                void (EngineerCommands::*action)()) {
+    return make_button(control, text, tip, [this, action] { (engineer_.*action)(); });
+}
+
+QPushButton* EngineerCommandPanel::make_button(int control, const QString& text, const QString& tip,
+                                               const std::function<void()>& action) {
     QPushButton* b = controls_.add(control, button(text, tip));
-    connect(b, &QPushButton::clicked, this, [this, action] { (engineer_.*action)(); });
+    connect(b, &QPushButton::clicked, this, action);
     return b;
 }
 
@@ -180,22 +185,26 @@ QWidget* EngineerCommandPanel::build_exchange() {
         int control;
         const char* text;
         const char* tip;
-        void (EngineerCommands::*action)();
+        std::function<void()> action;
+    };
+    const auto engineer = [this](void (EngineerCommands::*action)()) {
+        return [this, action] { (engineer_.*action)(); };
     };
     const Action actions[] = {
         {varlist::read_line_button, "Read line", "Send the read frame of the number, then read a line",
-         &EngineerCommands::readbuf_click},
+         engineer(&EngineerCommands::readbuf_click)},
         {varlist::read_port_button, "Read port", "Read a line without sending anything",
-         &EngineerCommands::readport_click},
+         engineer(&EngineerCommands::readport_click)},
         {varlist::serial_button, "Serial no.", "Read the controller's serial number",
-         &EngineerCommands::sernum_pressed},
+         engineer(&EngineerCommands::sernum_pressed)},
         {varlist::version_button, "Version", "Read the controller's software version",
-         &EngineerCommands::readver_pressed},
-        {varlist::ack_button, "ACK", "Exchange the acknowledge frame", &EngineerCommands::ack_pressed},
+         engineer(&EngineerCommands::readver_pressed)},
+        {varlist::ack_button, "ACK", "Exchange the acknowledge frame",
+         engineer(&EngineerCommands::ack_pressed)},
         {varlist::read_all_button, "Read all", "Connect if needed and read every setting",
-         &EngineerCommands::readall_click},
+         engineer(&EngineerCommands::readall_click)},
         {varlist::read_data_button, "Read data", "Read one live data block",
-         &EngineerCommands::readdata_click},
+         [this] { s_.comm_tool.readdata_click(); }},
     };
     int column = 0;
     for (const Action& a : actions) {

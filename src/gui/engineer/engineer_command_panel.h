@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "app/system.h"
 #include "gui/program/qt_user_interface.h"
 #include "gui/widgets/panel_widgets.h"
@@ -31,6 +33,8 @@ private:
     QWidget* build_history();
     QPushButton* make_button(int control, const QString& text, const QString& tip,
                              void (EngineerCommands::*action)());
+    QPushButton* make_button(int control, const QString& text, const QString& tip,
+                             const std::function<void()>& action);
 
     System& s_;
     EngineerCommands& engineer_;

@@ -330,11 +330,11 @@ QWidget* EngineerPanel::build_comtool() {
     auto* live = comtool_.add(comtool::live_data_switch,
                               switch_box("Live data", "Read the live data block continuously"));
     live->setChecked(s_.connection.get_data_on == 1);
-    connect(live, &QCheckBox::toggled, this, [this](bool on) { engineer_.datasw_click(on ? 1 : 0); });
+    connect(live, &QCheckBox::toggled, this, [this](bool on) { s_.comm_tool.datasw_click(on ? 1 : 0); });
     auto* read_data = comtool_.add(comtool::read_data_button,
                                    button("Read data", "Read one live data block; off while live data runs"));
     read_data->setEnabled(s_.connection.get_data_on != 1);
-    connect(read_data, &QPushButton::clicked, this, [this] { engineer_.readdata_click(); });
+    connect(read_data, &QPushButton::clicked, this, [this] { s_.comm_tool.readdata_click(); });
     auto* strip =
         comtool_.add(comtool::strip_data, indicator("Chart fed", "The strip chart takes the live data"));
 

@@ -1,7 +1,6 @@
 #include "gui/monitoring/data_log_panel.h"
 
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QFormLayout>
 #include <QFrame>
 #include <QGroupBox>
@@ -31,18 +30,11 @@ constexpr int kMaxSaveMinutes = 120;
 
 ControlRef at(int control) { return ControlRef{logPanel, control}; }
 
-QString native_text(const std::filesystem::path& path) {
-    const std::u8string bytes = path.u8string();
-    return QString::fromUtf8(reinterpret_cast<const char*>(bytes.data()),
-                             static_cast<qsizetype>(bytes.size()));
-}
-
 }  // namespace
 
 DataLogPanel::DataLogPanel(System& system, QtUserInterface& ui, QWidget* parent)
     : QWidget(parent), s_(system), ui_(ui) {
     setObjectName("logPanel");
-    open_url = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
 
     auto* layout = new QHBoxLayout(this);
     auto* left = new QVBoxLayout;
@@ -60,10 +52,6 @@ DataLogPanel::DataLogPanel(System& system, QtUserInterface& ui, QWidget* parent)
     layout->addWidget(live_box, 3);
 
     DataLog& log = s_.log;
-    log.open_document = [panel = QPointer<DataLogPanel>(this)](const std::filesystem::path& path) {
-        return panel && panel->open_path(path);
-    };
-    log.open_folder = log.open_document;
     if (log.log_data_folder.empty()) log.log_data_folder = s_.options.log_data_folder;
     log.show_log_lists();
     ui_.controls().set_color(at(logpanel::status_lamp), kLampGreen);
@@ -207,10 +195,6 @@ QWidget* DataLogPanel::build_channels() {
     channels_ = new LogChannelList(s_, ui_);
     column->addWidget(channels_);
     return box;
-}
-
-bool DataLogPanel::open_path(const std::filesystem::path& path) {
-    return open_url && open_url(QUrl::fromLocalFile(native_text(path)));
 }
 
 void DataLogPanel::show_interval() {

@@ -23,11 +23,6 @@ class DataLogPanel : public QWidget {
 public:
     DataLogPanel(System& system, QtUserInterface& ui, QWidget* parent = nullptr);
 
-    // The desktop's open action. A log file or the log folder reaches it as a
-    // file URL, never as text of a command line, so a name holding quotes or
-    // '&' cannot become a command.
-    std::function<bool(const QUrl&)> open_url;
-
     // After the options file was read: its endurance values on the panel,
     // then the interval the program starts with.
     void options_loaded();
@@ -39,7 +34,6 @@ private:
     QWidget* build_run();
     QWidget* build_interval();
     QWidget* build_channels();
-    bool open_path(const std::filesystem::path& path);
     void show_core_state();
     void show_interval();
     void show_endurance_options();

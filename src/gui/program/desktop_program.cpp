@@ -3,11 +3,9 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLocale>
-#include <QProcess>
 #include <QScreen>
 #include <QStringList>
 
-#include "app/version.h"
 #include "gui/engineer/comm_diagnostics_panel.h"
 #include "gui/engineer/engineer_command_panel.h"
 #include "gui/engineer/engineer_panel.h"
@@ -38,7 +36,7 @@ DesktopProgram::DesktopProgram(Setup setup)
       ports_(clock_, setup_.program_dir),
       system_(ui_, clock_, ports_.opener(), setup_.program_dir),
       loop_(system_),
-      startup_(system_, parse_command_line(setup_.command_line)) {
+      startup_(system_, parse_command_line(setup_.command_line), *this) {
     ports_.pace_simulator = setup_.pace_sim;
     // Numbers are shown as the program's files hold them, with a point, in every language
     // setting; the number fields also take a typed comma.
@@ -54,29 +52,6 @@ DesktopProgram::DesktopProgram(Setup setup)
 DesktopProgram::~DesktopProgram() = default;
 
 void DesktopProgram::wire() {
-    StartUp::Hooks& hooks = startup_.hooks;
-    hooks.build_panels = [this](const std::function<void(const std::string&)>& loaded) {
-        return build_panels(loaded);
-    };
-    hooks.start_mode_panel = [this](int preselected, const std::string& message) {
-        return ask_start_mode(window_.get(), preselected, message);
-    };
-    hooks.show_main_page = [this] {
-        window_->show();
-        window_->show_panel(0);
-    };
-    if (QScreen* screen = QGuiApplication::primaryScreen()) hooks.screen_width = screen->size().width();
-
-    // The configuration program of the standard controller is started directly, never through
-    // a shell, so nothing in its path is read as a command.
-    system_.connection.hooks.launch_program = [](const std::filesystem::path& program) {
-        const std::u8string name = program.u8string();
-        return QProcess::startDetached(QString::fromUtf8(reinterpret_cast<const char*>(name.c_str())), {});
-    };
-
-    // The close box is not for ending a software update halfway.
-    loop_.close_blocked = [this] { return system_.download.download_active != 0; };
-
     QObject::connect(&screen_timer_, &QTimer::timeout, [this] {
         if (!window_) return;
         if (window_->quick_view()->isVisible()) window_->quick_view()->refresh();
@@ -113,14 +88,14 @@ void DesktopProgram::wire_monitor_screens() {
     chart->mirror_to(engineer_panel_->chart());
     chart->add_scale_view(engineer_panel_->left_scale(), engineer_panel_->right_scale(),
                           engineer_panel_->left_list(), engineer_panel_->right_list());
-    system_.channels.hooks.refresh_displays = [this, chart] {
+    system_.channels.arranged.subscribe([this, chart] {
         chart->update_traces();
         chart->init_stripscale_lists();
         system_.live.atod_data_update_numeric();
         window_->quick_view()->arrange();
         // A new definition brings other rows: the page follows at once, not at its next frame.
         window_->data_page()->flush();
-    };
+    });
     system_.live.pass_read.subscribe(
         [chart](const std::array<double, kChannelCount>& percent) { chart->add_points(percent); });
     system_.plot_changed.subscribe([chart](int) { chart->update_traces(); });
@@ -154,18 +129,30 @@ void DesktopProgram::wire_engineer_panels() {
     window_->on_logo_click = [this](Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
         logo_click(button, modifiers);
     };
-    StartUp::Hooks& hooks = startup_.hooks;
-    hooks.show_engineer_panel = [this](bool side_by_side) {
-        engineer_panel_->show_panel();
-        if (side_by_side) {
-            engineer_panel_->move(0, 0);
-            window_->move(engineer_panel_->frameGeometry().right() + 1, 0);
-        }
-    };
-    hooks.show_engineer_command_panel = [this] { command_panel_->show(); };
-    hooks.set_engineer_panel_title = [this] {
-        ui_.set_label(ctrl(devPanel, dev::title), strformat("ZARN/OLVE GUI-Engineer panel %s", versiontext));
-    };
+}
+
+std::optional<int> DesktopProgram::start_mode_panel(int preselected, const std::string& message) {
+    return ask_start_mode(window_.get(), preselected, message);
+}
+
+void DesktopProgram::show_engineer_panel(bool side_by_side) {
+    engineer_panel_->show_panel();
+    if (side_by_side) {
+        engineer_panel_->move(0, 0);
+        window_->move(engineer_panel_->frameGeometry().right() + 1, 0);
+    }
+}
+
+void DesktopProgram::show_engineer_command_panel() { command_panel_->show(); }
+
+void DesktopProgram::show_main_page() {
+    window_->show();
+    window_->show_panel(0);
+}
+
+int DesktopProgram::screen_width() const {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->size().width() : 1366;
 }
 
 void DesktopProgram::logo_click(Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
@@ -209,7 +196,7 @@ int DesktopProgram::run() {
     screen_timer_.stop();
     rate_timer_.stop();
     system_.connection.close_comport();
-    return system_.exit_code;
+    return system_.flags.exit_code;
 }
 
 }  // namespace zarn

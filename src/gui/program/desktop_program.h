@@ -3,6 +3,7 @@
 #include <QTimer>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/run_loop.h"
@@ -23,7 +24,7 @@ class CommDiagnosticsPanel;
 // The desktop program as a whole: its user interface, the ports (the
 // simulated controller among them with --sim), the system, the start-up
 // and the run loop that dispatches events and makes the live passes.
-class DesktopProgram {
+class DesktopProgram : private StartUpScreens {
 public:
     struct Setup {
         std::filesystem::path program_dir;
@@ -57,7 +58,14 @@ public:
     sim::Simulator* simulator() { return setup_.use_sim ? &ports_.simulator() : nullptr; }
 
 private:
-    bool build_panels(const std::function<void(const std::string&)>& loaded);
+    // What the start-up sequence shows.
+    bool build_panels(const std::function<void(const std::string&)>& loaded) override;
+    std::optional<int> start_mode_panel(int preselected, const std::string& message) override;
+    void show_engineer_panel(bool side_by_side) override;
+    void show_engineer_command_panel() override;
+    void show_main_page() override;
+    int screen_width() const override;
+
     void wire();
     void wire_engineer_panels();
     void wire_monitor_screens();

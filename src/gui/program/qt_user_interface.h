@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QPointer>
+#include <QUrl>
+#include <functional>
 #include <memory>
 
 #include "gui/widgets/control_registry.h"
@@ -51,6 +53,12 @@ public:
     void process_events() override;
     void discard_pending_events() override;
     bool stop_pressed(ControlRef button) override;
+    bool open_path(const std::filesystem::path& path) override;
+    bool start_program(const std::filesystem::path& program) override;
+    // Stands in for the desktop's open action when set (tests). A path reaches the action as a
+    // file URL, never as the text of a command line, so a name holding quotes or '&' cannot
+    // become a command.
+    std::function<bool(const QUrl&)> open_url;
 
     void set_value(ControlRef ref, int value) override { controls_.set_value(ref, value); }
     void set_value(ControlRef ref, double value) override { controls_.set_value(ref, value); }

@@ -1,4 +1,4 @@
-#include "app/engineer_commands.h"
+#include "link/engineer_commands.h"
 
 #include "link/frames.h"
 #include "runtime/text_format.h"
@@ -263,12 +263,6 @@ void EngineerCommands::ack_pressed() { s_.link.send_ack(); }
 
 void EngineerCommands::readall_click() { s_.connection.connect_read_variables(); }
 
-void EngineerCommands::readdata_click() {
-    if (!s_.live.atod_data_read()) return;
-    s_.live.atod_data_process();
-    s_.live.atod_data_update_numeric();
-}
-
 void EngineerCommands::clearhist_click() {
     if (s_.ui.yes_no("ZARN/OLVE GUI", "Clear command history?")) s_.ui.set_text(at(varlist::history), "");
 }
@@ -371,32 +365,6 @@ void EngineerCommands::set_zarn_model_ring() {
 
 std::vector<std::pair<int, std::string>> EngineerCommands::model_ring_items() {
     return {{0, "OLVE"}, {1, "ZARN"}, {2, "ZARN, command over CAN"}, {8, "KX07"}};
-}
-
-// --- communication tool panel and diagnostics
-
-void EngineerCommands::datasw_click(int on) {
-    s_.connection.get_data_on = on != 0 ? 1 : 0;
-    // A single block read would only come between two reads of the live data.
-    s_.ui.set_dimmed(ctrl(comtoolPanel, comtool::read_data_button), s_.connection.get_data_on == 1);
-}
-
-void EngineerCommands::sectimer_5sec() {
-    LiveData& live = s_.live;
-    const double rate =
-        s_.connection.get_data_on == 1 ? static_cast<double>(live.data_counts) / kRatePeriod : 0.0;
-    s_.ui.set_value(ctrl(comtoolPanel, comtool::read_rate), rate);
-    live.data_counts = 0;
-}
-
-void EngineerCommands::comreseterr_click() {
-    s_.connection.comreseterr();
-    LiveData& live = s_.live;
-    live.data_errors = 0;
-    live.data_reads = 0;
-    live.data_retries = 0;
-    s_.ui.set_value(ctrl(diagcomPanel, diagcom::error_percent), 0.0);
-    s_.ui.set_value(ctrl(diagcomPanel, diagcom::retries), 0);
 }
 
 }  // namespace zarn

@@ -7,7 +7,6 @@
 #include "link/connection.h"
 #include "link/serial_link.h"
 #include "link/transactions.h"
-#include "monitor/live_data.h"
 #include "runtime/clock.h"
 #include "ui/user_interface.h"
 #include "variables/variable_display.h"
@@ -29,7 +28,6 @@ public:
         SerialLink& link;
         Transactions& tx;
         Connection& connection;
-        LiveData& live;
         VariableDisplay& display;
         VariableTable& vars;
         UserInterface& ui;
@@ -67,7 +65,6 @@ public:
     void readver_pressed();
     void ack_pressed();
     void readall_click();
-    void readdata_click();
     void clearhist_click();
 
     // For the adjustment code (a right click at level 5): the variable is read into the command
@@ -94,13 +91,6 @@ public:
     void read_devvarlist_cmdval();
     void devchgdata_click();
 
-    // --- the communication tool panel
-    void datasw_click(int on);
-    // The five-second timer: live reads per second since the last tick.
-    void sectimer_5sec();
-    // The diagnostics panel's reset: the counters behind the displays too.
-    void comreseterr_click();
-
     int number() const { return number_; }
     int value() const { return value_; }
     const std::string& text() const { return text_; }
@@ -114,7 +104,6 @@ public:
     // Numbers at and above this address a variable with the write flag set.
     static constexpr int kAddressLimit = 32768;
     static constexpr double kLineReadWait = 0.05;
-    static constexpr double kRatePeriod = 5.0;
 
 private:
     // The number in the entry; dims the send controls unless the number may be written.
