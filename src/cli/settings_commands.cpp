@@ -6,9 +6,9 @@
 
 #include "cli/argument_checks.h"
 #include "cli/link_reports.h"
-#include "runtime/line_reader.h"
 #include "runtime/text_format.h"
-#include "runtime/text_utils.h"
+#include "runtime/utf8_path.h"
+#include "settings/settings_difference.h"
 #include "variables/engineering_text.h"
 #include "variables/scaling.h"
 
@@ -19,7 +19,7 @@ namespace {
 // The checks the desktop program's file chooser makes before a file may be sent; a file that
 // fails them is named line by line and nothing is sent.
 bool passes_send_check(CommandContext& c, const std::string& file, bool refuse_no_access) {
-    const SettingsFileCheck check = c.system.settings.read_pump_settings_file(file);
+    const SettingsFileCheck check = c.system.settings.read_pump_settings_file(path_from_utf8(file));
     if (check.usable && !(refuse_no_access && check.no_access)) return true;
     for (const std::string& line : check.listing)
         if (!line.empty() && line[0] != ':' && line.find("  *") != std::string::npos) c.err << line << "\n";
@@ -60,7 +60,8 @@ std::string description_line(const std::string& text) {
 
 // The file and the options of the commands that name one.
 struct FileArgs {
-    std::string file;
+    std::string file;  // as typed, in UTF-8; messages name it so
+    std::filesystem::path path() const { return path_from_utf8(file); }
     std::string description;
     bool user_only = false;
 };
@@ -83,7 +84,7 @@ std::string file_description(const FileArgs& a) {
 int run_save_settings(CommandContext& c, const FileArgs& a) {
     PumpSettings& settings = c.system.settings;
     settings.save_user_settings_flag = a.user_only ? 1 : 0;
-    const bool written = settings.write_new_pump_settings_file(a.file, file_description(a));
+    const bool written = settings.write_new_pump_settings_file(a.path(), file_description(a));
     settings.save_user_settings_flag = 1;
     return written ? kExitOk : kExitFailed;
 }
@@ -95,7 +96,7 @@ int check_send_settings(CommandContext& c, const FileArgs& a) {
 int run_send_settings(CommandContext& c, const FileArgs& a) {
     PumpSettings& settings = c.system.settings;
     settings.load_file_to_pump = 1;
-    const int result = settings.load_pump_parameters(a.file, "Loading settings from file...", true);
+    const int result = settings.load_pump_parameters(a.path(), "Loading settings from file...", true);
     settings.load_file_to_pump = 0;
     if (result < 0) {
         if (c.system.link.port_gone() || !c.system.link.send_ack()) report_lost_link(c);
@@ -112,11 +113,11 @@ int run_send_settings(CommandContext& c, const FileArgs& a) {
 int run_check_settings(CommandContext& c, const FileArgs& a) {
     const std::string& file = a.file;
     std::error_code ec;
-    if (std::filesystem::status(file, ec).type() == std::filesystem::file_type::not_found) {
+    if (std::filesystem::status(a.path(), ec).type() == std::filesystem::file_type::not_found) {
         c.err << "No such file: " << file << "\n";
         return kExitFailed;
     }
-    const SettingsFileCheck check = c.system.settings.read_pump_settings_file(file);
+    const SettingsFileCheck check = c.system.settings.read_pump_settings_file(a.path());
     for (const std::string& line : check.listing) c.out << line << "\n";
     c.out << check.status << "\n";
     // The counts decide as well as the flag: a line in error, or no setting at all, is never usable.
@@ -140,8 +141,8 @@ int run_user_defaults(CommandContext& c) {
 }
 
 int run_save_tuning(CommandContext& c, const FileArgs& a) {
-    return c.system.tuning.write_new_tuning_settings_file(a.file, file_description(a)) ? kExitOk
-                                                                                       : kExitFailed;
+    return c.system.tuning.write_new_tuning_settings_file(a.path(), file_description(a)) ? kExitOk
+                                                                                         : kExitFailed;
 }
 
 int check_load_tuning(CommandContext& c, const FileArgs& a) {
@@ -149,7 +150,7 @@ int check_load_tuning(CommandContext& c, const FileArgs& a) {
 }
 
 int run_load_tuning(CommandContext& c, const FileArgs& a) {
-    return c.system.settings.load_pump_parameters(a.file, "Loading tuning settings from file...", false) < 0
+    return c.system.settings.load_pump_parameters(a.path(), "Loading tuning settings from file...", false) < 0
                ? kExitFailed
                : kExitOk;
 }
@@ -159,32 +160,17 @@ int check_diff_settings(CommandContext& c, const FileArgs& a) {
 }
 
 int run_diff_settings(CommandContext& c, const FileArgs& a) {
-    System& s = c.system;
-    LineReader reader{std::filesystem::path(a.file)};
-    std::string line;
-    int differences = 0;
-    while (ini_read_line(reader, line) > 0) {
-        if (line.empty() || line[0] == ':') continue;
-        SettingsEntry entry;
-        if (!parse_settings_entry(line, entry) || entry.number < 1 || entry.number >= kVariableCount)
-            continue;
-        const Variable& v = *s.variables.find(entry.number);
-        if (v.kind == kind_text) {
-            const std::string controller = without_line_end(v.text);
-            if (controller == entry.value) continue;
-            c.out << entry.number << " " << v.name << ": file \"" << entry.value << "\", controller \""
-                  << controller << "\"\n";
-        } else {
-            int value = 0;
-            scan(entry.value, "%d", value);
-            if (value == v.value) continue;
-            c.out << entry.number << " " << v.name << ": file "
-                  << shown_value(s.variables, entry.number, value) << ", controller "
-                  << shown_value(s.variables, entry.number, v.value) << "\n";
-        }
-        ++differences;
+    const VariableTable& vars = c.system.variables;
+    const std::vector<SettingDifference> differences = settings_difference(vars, a.path());
+    for (const SettingDifference& d : differences) {
+        c.out << d.number << " " << vars.find(d.number)->name << ": ";
+        if (d.is_text)
+            c.out << "file \"" << d.file_text << "\", controller \"" << d.controller_text << "\"\n";
+        else
+            c.out << "file " << shown_value(vars, d.number, d.file_value) << ", controller "
+                  << shown_value(vars, d.number, d.controller_value) << "\n";
     }
-    if (differences == 0) c.out << "No differences\n";
+    if (differences.empty()) c.out << "No differences\n";
     return kExitOk;
 }
 

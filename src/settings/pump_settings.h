@@ -18,15 +18,7 @@
 namespace zarn {
 
 // What the chooser learns of a settings file before it may be picked.
-struct SettingsFileCheck {
-    bool usable = false;
-    bool no_access = false;
-    int lines = 0;
-    int valid = 0;
-    int errors = 0;
-    std::vector<std::string> listing;  // every line with its marker
-    std::string status;                // "%d LINES,%d VALID,%d ERRORS"
-};
+using SettingsFileCheck = FileCheck;
 
 // What a file chooser lists and how strict it is. Settings files are refused when a line is not
 // allowed at the access level; tuning files only when they cannot be used at all.
@@ -54,6 +46,7 @@ public:
         UserInterface& ui;
         Clock& clock;
         Messages& msg;
+        StatusLines& status_lines;
     };
     explicit PumpSettings(Services s) : s_(s) {}
 
@@ -85,8 +78,18 @@ public:
 
     // --- sending and reading
     // Error count; -1 when the file cannot be opened, the link was lost or the settings asked to
-    // be read back did not all come whole; 0 when it does not exist.
-    int load_pump_parameters(const std::filesystem::path& path, const std::string& title, bool read_back);
+    // be read back did not all come whole; 0 when it does not exist. With `only`, the entries of
+    // those numbers alone are sent (a calibration pair takes the controller's value for the half
+    // not chosen).
+    int load_pump_parameters(const std::filesystem::path& path, const std::string& title, bool read_back,
+                             const std::vector<int>* only = nullptr);
+    // Would sending a file under the flags in force send this entry? `calibration_pair`: the
+    // file holds both displacement feedback limits.
+    bool sent_from_file(int number, bool calibration_pair) const;
+    // The entries of a file that sending it would change, as the person reads them.
+    std::vector<SettingChange> changes_to_send(const std::filesystem::path& path) const;
+    // Chooses a settings file, connects where needed, shows what it would change and sends the
+    // changes the person keeps, then reads the settings back and says how many were written.
     void load_pump_settings_from_file();
     int get_pump_parameter(const std::filesystem::path& path, int number, bool send);
     int get_parameter_from_file(const std::filesystem::path& path, int number, std::string& value);
@@ -112,6 +115,8 @@ public:
 
 private:
     bool held_out_of_loop(int number) const;
+    // The acknowledge exchange and the refresh that end every settings update.
+    void finish_settings_update();
     void send_held_back(const std::vector<std::pair<int, std::string>>& held, const std::string& title);
 
     Services s_;

@@ -1,9 +1,13 @@
 // The settings-file actions a person starts: choosing, saving, sending.
+#include <algorithm>
 #include <system_error>
 
+#include "runtime/line_reader.h"
 #include "runtime/text_format.h"
 #include "settings/pump_settings.h"
+#include "settings/settings_difference.h"
 #include "ui/panels.h"
+#include "variables/variable_numbers.h"
 
 namespace zarn {
 
@@ -19,7 +23,7 @@ bool file_exists(const std::filesystem::path& path) {
 }  // namespace
 
 bool PumpSettings::save_pump_parameters() {
-    s_.ui.set_text(ctrl(mainPanel, mainp::status_line1), "Settings File:" + pump_settings_filename.string());
+    s_.status_lines.set_line(1, "Settings File:" + pump_settings_filename.string());
     return write_new_pump_settings_file(pump_settings_filename, pump_settings_filedesc);
 }
 
@@ -117,27 +121,58 @@ bool PumpSettings::restore_pump_settings_tempdownload() {
     return restored;
 }
 
+namespace {
+
+// The chooser's check of a clicked file: the settings file's own.
+class SettingsFileChecker : public FileChecker {
+public:
+    explicit SettingsFileChecker(const PumpSettings& settings) : settings_(settings) {}
+    FileCheck check_file(const std::filesystem::path& path) const override {
+        return settings_.read_pump_settings_file(path);
+    }
+
+private:
+    const PumpSettings& settings_;
+};
+
+}  // namespace
+
 bool PumpSettings::select_pump_settings_file(std::filesystem::path& path, const std::string& prompt,
                                              const std::filesystem::path& folder,
                                              const SettingsFileKind& kind) {
     path.clear();
-    for (;;) {
-        std::optional<std::filesystem::path> chosen =
-            s_.ui.select_file(FileChoice{folder, kind.mask, std::string(kind.title) + " - " + prompt, false});
-        if (!chosen) return false;
-        const SettingsFileCheck check = read_pump_settings_file(*chosen);
-        if (check.usable && !(kind.refuse_no_access && check.no_access)) {
-            path = *chosen;
-            pump_settings_filename = path;
-            return true;
+    const SettingsFileChecker checker(*this);
+    const std::optional<std::filesystem::path> chosen = s_.ui.select_checked_file(
+        CheckedFileChoice{folder, kind.title, kind.mask, prompt, kind.refuse_no_access}, checker);
+    if (!chosen) return false;
+    path = *chosen;
+    pump_settings_filename = path;
+    return true;
+}
+
+std::vector<SettingChange> PumpSettings::changes_to_send(const std::filesystem::path& path) const {
+    const std::vector<SettingDifference> differences = settings_difference(s_.vars, path);
+    // The calibration write needs both limits from the file, whether they differ or not.
+    bool has_min = false, has_max = false;
+    {
+        LineReader reader(path);
+        std::string line;
+        while (ini_read_line(reader, line) > 0) {
+            SettingsEntry entry;
+            if (line.empty() || line[0] == ':' || !parse_settings_entry(line, entry)) continue;
+            has_min = has_min || entry.number == kMinDisplacementCounts;
+            has_max = has_max || entry.number == kMaxDisplacementCounts;
         }
-        std::string listing;
-        for (const std::string& line : check.listing) listing += line + "\n";
-        s_.ui.show_message_window(chosen->string() + " - " + check.status, listing);
-        if (!s_.ui.yes_no("ZARN/OLVE GUI",
-                          "This file cannot be used:\n" + check.status + "\n\nChoose another file?"))
-            return false;
     }
+    std::vector<SettingChange> changes;
+    for (const SettingDifference& d : differences) {
+        if (!sent_from_file(d.number, has_min && has_max)) continue;
+        // A number twice in the file: the sender sends both, the person sees the last.
+        std::erase_if(changes, [&d](const SettingChange& c) { return c.number == d.number; });
+        changes.push_back(SettingChange{d.number, s_.vars.find(d.number)->name,
+                                        controller_value_text(s_.vars, d), file_value_text(s_.vars, d)});
+    }
+    return changes;
 }
 
 void PumpSettings::load_pump_settings_from_file() {
@@ -161,28 +196,50 @@ void PumpSettings::load_pump_settings_from_file() {
             return;
         }
     }
+    const std::vector<SettingChange> changes = changes_to_send(path);
+    if (changes.empty()) {
+        s_.msg.show_timed_message("Pump settings already match the file\nNothing was sent", 2);
+        finish_settings_update();
+        return;
+    }
+    const std::optional<std::vector<int>> picked = s_.ui.choose_changes_to_send(path.string(), changes);
     const std::string warning =
         "WARNING!\nSETTINGS FROM FILE WILL BE SENT DOWN TO THE PUMP\nTHIS MAY CHANGE CRITICAL SETTINGS IN "
         "THE PUMP "
         "CONTROLLER\n\nONLY the settings in the file will be sent to the pump\n\nAfter pump is updated, pump "
         "settings "
         "will be loaded to OLVE GUI\n\n\nSelect YES to continue\nSelect NO to cancel";
-    if (!s_.ui.yes_no("UPDATE PUMP SETTINGS", warning)) {
+    if (!picked || picked->empty() || !s_.ui.yes_no("UPDATE PUMP SETTINGS", warning)) {
         s_.connection.disconnect_from_pump();
         s_.connection.update_com_indicators();
         s_.msg.show_timed_message("UPDATE PUMP SETTINGS CANCELLED", 2);
     } else {
-        const int result = load_pump_parameters(path, "Loading settings from file...", true);
+        const int result = load_pump_parameters(path, "Loading settings from file...", true, &*picked);
+        // What the controller holds now, read back, against what was chosen.
+        int not_taken = 0;
+        for (const SettingDifference& d : settings_difference(s_.vars, path))
+            if (std::find(picked->begin(), picked->end(), d.number) != picked->end()) ++not_taken;
+        const int chosen = static_cast<int>(picked->size());
         if (result < 0 && s_.connection.connection_status != connected)
             s_.msg.show_timed_message("PUMP IS NOT CONNECTED", 2);
         else if (result < 0)
             s_.msg.show_timed_message("Pump settings sent\nSome settings could not be read back", 2);
+        else if (not_taken > 0)
+            s_.msg.show_timed_message(strformat("Pump settings NOT all updated\n%d of %d settings written",
+                                                chosen - not_taken, chosen),
+                                      3);
         else if (result == 0)
-            s_.msg.show_timed_message("Pump settings updated", 2);
+            s_.msg.show_timed_message(strformat("Pump settings updated\n%d settings written", chosen), 2);
         else
-            s_.msg.show_timed_message(
-                strformat("Pump settings updated\n%d lines of the file were not understood", result), 2);
+            s_.msg.show_timed_message(strformat("Pump settings updated\n%d settings written\n%d lines of the "
+                                                "file were not understood",
+                                                chosen, result),
+                                      2);
     }
+    finish_settings_update();
+}
+
+void PumpSettings::finish_settings_update() {
     if (s_.link.send_ack())
         s_.connection.connection_status = connected;
     else

@@ -74,6 +74,16 @@ int PumpSettings::set_variable_from_text(int number, const std::string& value) {
     return 0;
 }
 
+bool PumpSettings::sent_from_file(int number, bool calibration_pair) const {
+    const Variable* v = s_.vars.find(number);
+    if (!v || !(v->kind == kind_integer || v->kind == kind_scaled || v->kind == kind_text)) return false;
+    if (user_default_file == 1 && !v->user_setting) return false;
+    if (number == kMinDisplacementCounts || number == kMaxDisplacementCounts) return calibration_pair;
+    if (!held_out_of_loop(number)) return true;
+    // The trims go after the file, whatever else holds them out of the loop.
+    return sending_default_file == 0 && (number == kFeedbackOffsetTrim || number == kFeedbackGainTrim);
+}
+
 bool PumpSettings::held_out_of_loop(int number) const {
     if (sending_default_file == 1)
         return number == kMinDisplacementCounts || number == kMaxDisplacementCounts;
@@ -122,7 +132,7 @@ void PumpSettings::send_held_back(const std::vector<std::pair<int, std::string>>
 }
 
 int PumpSettings::load_pump_parameters(const std::filesystem::path& path, const std::string& title,
-                                       bool read_back) {
+                                       bool read_back, const std::vector<int>* only) {
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) return 0;
     std::vector<std::string> lines;
@@ -138,6 +148,9 @@ int PumpSettings::load_pump_parameters(const std::filesystem::path& path, const 
     s_.msg.show_progress_popup(title, 1);
     int errors = 0;
     std::vector<std::pair<int, std::string>> held;
+    // The half of the calibration pair not chosen keeps the controller's value.
+    std::vector<std::pair<int, std::string>> pair_kept;
+    auto chosen = [only](int n) { return !only || std::find(only->begin(), only->end(), n) != only->end(); };
     std::string not_sent;
     const int total = static_cast<int>(lines.size());
     for (int i = 0; i < total; ++i) {
@@ -155,6 +168,11 @@ int PumpSettings::load_pump_parameters(const std::filesystem::path& path, const 
         }
         const int n = entry.number;
         const Variable& v = *s_.vars.find(n);
+        if (!chosen(n)) {
+            if (n == kMinDisplacementCounts || n == kMaxDisplacementCounts)
+                pair_kept.emplace_back(n, std::to_string(v.value));
+            continue;
+        }
         bool remember = sending_default_file == 1
                             ? n == kMinDisplacementCounts || n == kMaxDisplacementCounts || is_mask(n)
                             : n == kControlMode || n == kCommandSource || n == kVbiasDisplacement ||
@@ -175,6 +193,10 @@ int PumpSettings::load_pump_parameters(const std::filesystem::path& path, const 
         s_.clock.delay(0.01);
         s_.ui.process_events();
     }
+    const bool pair_chosen = std::any_of(held.begin(), held.end(), [](const auto& h) {
+        return h.first == kMinDisplacementCounts || h.first == kMaxDisplacementCounts;
+    });
+    if (pair_chosen) held.insert(held.end(), pair_kept.begin(), pair_kept.end());
     send_held_back(held, title);
 
     s_.msg.update_progress_popup(title + "...Complete", 100);

@@ -89,11 +89,15 @@ void TuningDefaults::open_load_tuning_parameters() {
 
 int TuningDefaults::send_factory_file(const std::string& title, const std::string& done) {
     std::error_code ec;
-    const int result = std::filesystem::exists(factory_default_file, ec)
-                           ? settings_.load_pump_parameters(factory_default_file, title, true)
-                           : -1;
-    if (result < 0) {
+    if (!std::filesystem::exists(factory_default_file, ec)) {
         s_.ui.message_box("ERROR", "Factory default file not found");
+        return -1;
+    }
+    if (settings_.load_pump_parameters(factory_default_file, title, true) < 0) {
+        // The file is there: the pump did not take it all, or its settings did not all come back.
+        s_.display.update_all_variable_controls();
+        s_.ui.message_box("ERROR", "The factory default settings were not all sent and read back.\n"
+                                   "Check the connection and reset again.");
         return -1;
     }
     s_.display.update_all_variable_controls();

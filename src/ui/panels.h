@@ -177,6 +177,9 @@ enum Control : int {
     units_ring,
     mode_indicator,
     store_button,
+    factory_button,  // the settings files page's resets, which need the pump
+    user_defaults_button,
+    download_button,  // opens the software update: basic access and the pump
 };
 }
 

@@ -26,6 +26,45 @@ struct FileChoice {
     bool save = false;
 };
 
+// What a chooser learns of a file before it may be picked.
+struct FileCheck {
+    bool usable = false;
+    bool no_access = false;  // a line is not allowed at the access level in force
+    int lines = 0;
+    int valid = 0;
+    int errors = 0;
+    std::vector<std::string> listing;  // every line with its marker
+    std::string status;                // "%d LINES,%d VALID,%d ERRORS"
+};
+
+// Checks a file for a chooser; the owner of the file's rules provides it.
+class FileChecker {
+public:
+    virtual FileCheck check_file(const std::filesystem::path& path) const = 0;
+
+protected:
+    ~FileChecker() = default;
+};
+
+// A chooser that checks and lists each file clicked before it may be picked.
+struct CheckedFileChoice {
+    std::filesystem::path start_folder;
+    std::string title;
+    std::string mask;    // "*.pmp"
+    std::string prompt;  // what the chosen file is for
+    // A file with lines not allowed at the level in force is refused (settings files); otherwise
+    // only a file that cannot be used at all is (tuning files).
+    bool refuse_no_access = true;
+};
+
+// A setting whose value in a file differs from the controller's, both as the person reads them.
+struct SettingChange {
+    int number = 0;
+    std::string name;
+    std::string controller;
+    std::string file;
+};
+
 // Everything the core shows a person or asks of one. The desktop program, the
 // terminal tool and the tests each provide their own.
 class UserInterface {
@@ -59,6 +98,14 @@ public:
     // The free-text message window, closed by its own button.
     virtual void show_message_window(const std::string& title, const std::string& text) = 0;
     virtual std::optional<std::filesystem::path> select_file(const FileChoice& choice) = 0;
+    // The checked file chosen, or nothing on Cancel. This one offers the plain file dialog, shows
+    // the listing of a file that cannot be used and asks for another.
+    virtual std::optional<std::filesystem::path> select_checked_file(const CheckedFileChoice& choice,
+                                                                     const FileChecker& checker);
+    // The settings of a file to be sent, looked at first: the numbers of the changes to send, or
+    // nothing when the person called the sending off. This one sends every change.
+    virtual std::optional<std::vector<int>> choose_changes_to_send(const std::string& file,
+                                                                   const std::vector<SettingChange>& changes);
     virtual std::optional<std::filesystem::path> select_folder(const std::string& title,
                                                                const std::filesystem::path& start) = 0;
 

@@ -1,7 +1,8 @@
 // The file choosers of the settings and tuning files: their titles, masks and folders.
 #include <gtest/gtest.h>
 
-#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
 #include <functional>
 
 #include "desktop_fixture.h"
@@ -20,38 +21,34 @@ TEST_F(FileChoosersTest, EachKindOfFileIsChosenUnderItsOwnTitleAndMask) {
         const char* what;
         std::function<void()> open;
         std::string title;
-        QStringList filters;
+        std::string prompt;
+        QString mask;
         std::filesystem::path folder;
     };
     const Case cases[] = {
-        {"tuning file",
-         [&] { p.system().tuning.open_load_tuning_parameters(); },
-         "Select and View File - Tuning Settings File - Read settings from file into ZARN/OLVE GUI",
-         {"*.*"},
+        {"tuning file", [&] { p.system().tuning.open_load_tuning_parameters(); },
+         "Select and View File - Tuning Settings File", "Read settings from file into ZARN/OLVE GUI", "*.*",
          dir / "program" / "Tuning Parameters"},
-        {"settings file",
-         [&] { p.system().settings.load_pump_settings_from_file(); },
-         "Select and View File - Pump Settings File (*.pmp) - Update pump with file settings. Settings not "
-         "in file unchanged.",
-         {"*.pmp"},
+        {"settings file", [&] { p.system().settings.load_pump_settings_from_file(); },
+         "Select and View File - Pump Settings File (*.pmp)",
+         "Update pump with file settings. Settings not in file unchanged.", "*.pmp",
          dir / "program" / "Pump Settings"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        QString title;
-        QStringList filters;
-        QString folder;
+        QString title, prompt, mask, folder;
         when_modal([&](QWidget* dialog) {
-            auto* files = qobject_cast<QFileDialog*>(dialog);
-            ASSERT_NE(files, nullptr);
-            title = files->windowTitle();
-            filters = files->nameFilters();
-            folder = files->directory().absolutePath();
-            files->reject();
+            ASSERT_EQ(dialog->objectName(), "file_chooser");
+            title = dialog->windowTitle();
+            prompt = dialog->findChild<QLabel*>("prompt")->text();
+            mask = dialog->findChild<QLineEdit*>("mask")->text();
+            folder = dialog->findChild<QLineEdit*>("folder")->text();
+            testing::button_named(dialog, "Cancel")->click();
         });
         c.open();
         EXPECT_EQ(title.toStdString(), c.title);
-        EXPECT_EQ(filters, c.filters);
+        EXPECT_EQ(prompt.toStdString(), c.prompt);
+        EXPECT_EQ(mask, c.mask);
         EXPECT_EQ(folder.toStdString(), c.folder.string());
     }
 }

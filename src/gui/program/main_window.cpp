@@ -20,6 +20,7 @@
 #include <QWindow>
 
 #include "app/version.h"
+#include "gui/files/settings_files_page.h"
 #include "gui/monitoring/chart_page.h"
 #include "gui/monitoring/data_log_panel.h"
 #include "gui/monitoring/data_page.h"
@@ -80,6 +81,9 @@ MainWindow::MainWindow(System& system, QtUserInterface& ui, RunLoop& loop, QWidg
     info_ = new InfoPage(system, ui, tabs_);
     add_page(info_, "Information");
     add_page(new AllSettingsPage(system, tabs_), "All settings");
+    files_ = new SettingsFilesPage(system.settings, system.tuning, system.access, system.connection,
+                                   system.flags, ui, tabs_);
+    add_page(files_, "Settings Files");
     QObject::connect(tabs_, &QTabWidget::currentChanged, this, [this](int page) {
         if (s_.flags.loading_gui != 2) show_panel(page);
     });

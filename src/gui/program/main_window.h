@@ -19,6 +19,7 @@ class QuickViewPage;
 class StatusPanel;
 class DataLogPanel;
 class ChartPage;
+class SettingsFilesPage;
 
 // The program's main window: the link and access controls along the top,
 // the store-settings notice, and the pages in a tab control.
@@ -41,6 +42,7 @@ public:
     StatusPanel* status_page() const { return status_; }
     ChartPage* chart_page() const { return chart_; }
     DataLogPanel* log_page() const { return log_; }
+    SettingsFilesPage* files_page() const { return files_; }
     void set_simulated(bool simulated);
     // Keeps the window's place in the options file for the next start.
     void remember_place();
@@ -76,6 +78,7 @@ private:
     StatusPanel* status_ = nullptr;
     ChartPage* chart_ = nullptr;
     DataLogPanel* log_ = nullptr;
+    SettingsFilesPage* files_ = nullptr;
     int last_page_ = -1;
     bool placed_ = false;
 };

@@ -20,6 +20,9 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "gui/files/change_list_dialog.h"
+#include "gui/files/settings_file_chooser.h"
+
 namespace zarn {
 namespace {
 
@@ -300,6 +303,20 @@ std::optional<std::filesystem::path> QtUserInterface::select_folder(const std::s
                                                        to_qstring(start.string()));
     if (chosen.isEmpty()) return std::nullopt;
     return std::filesystem::path(chosen.toStdString());
+}
+
+std::optional<std::filesystem::path> QtUserInterface::select_checked_file(const CheckedFileChoice& choice,
+                                                                          const FileChecker& checker) {
+    SettingsFileChooser chooser(choice, checker, QApplication::activeWindow());
+    if (chooser.exec() != QDialog::Accepted || chooser.chosen().empty()) return std::nullopt;
+    return chooser.chosen();
+}
+
+std::optional<std::vector<int>> QtUserInterface::choose_changes_to_send(
+    const std::string& file, const std::vector<SettingChange>& changes) {
+    ChangeListDialog dialog(file, changes, QApplication::activeWindow());
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return dialog.ticked();
 }
 
 std::optional<UserInterface::PortChoice> QtUserInterface::select_port(const std::string& title,

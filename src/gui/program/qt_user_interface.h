@@ -46,6 +46,10 @@ public:
     std::optional<std::filesystem::path> select_file(const FileChoice& choice) override;
     std::optional<std::filesystem::path> select_folder(const std::string& title,
                                                        const std::filesystem::path& start) override;
+    std::optional<std::filesystem::path> select_checked_file(const CheckedFileChoice& choice,
+                                                             const FileChecker& checker) override;
+    std::optional<std::vector<int>> choose_changes_to_send(
+        const std::string& file, const std::vector<SettingChange>& changes) override;
     std::optional<PortChoice> select_port(const std::string& title, const std::string& message,
                                           const std::vector<int>& ports) override;
 
