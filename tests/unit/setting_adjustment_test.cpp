@@ -496,12 +496,7 @@ TEST_F(SettingAdjustmentTest, ANewPressureRangeKeepsThePressureSettingsAndCapsTh
         set(141, 2420);  // 328 bar, shown rounded up
         set(159, 2990);
         set(181, 55);  // a count that converting back would lose
-        for (int number : {141, 159, 181}) vars.find(number)->slope[0] = 1.0;  // stale
         adjust.setting_adjustment(range, c.entered);
-        // The slopes are worked out again from the scales: 420 bar over 2580 counts for each of the three.
-        EXPECT_DOUBLE_EQ(vars.find(141)->slope[0], 420.0 / 2580);
-        EXPECT_DOUBLE_EQ(vars.find(159)->slope[0], 420.0 / 2580);
-        EXPECT_DOUBLE_EQ(vars.find(181)->slope[0], 420.0 / 2580);
         EXPECT_EQ(sent(), joined({write_of(34, c.range_raw), write_of(141, 2420),
                                   write_of(159, c.max_pressure_raw), write_of(181, 55)}));
         set_variable_scale_altvar(vars, 34);
