@@ -132,6 +132,21 @@ void HexDownload::dlreturn_click() {
     hexfiletype = 0;
 }
 
+void HexDownload::selhexfile_click() {
+    reset_download_controls();
+    hexfiletype = 0;
+    std::optional<std::filesystem::path> chosen = s_.ui.select_file(
+        FileChoice{hexfile_folder, "*.hex", "Select file to update pump controller software", false});
+    if (!chosen) {
+        hexfiletype = 0;
+        hex_filename.clear();
+        show(download::instruction, "SELECT FILE - select file to download\nEXIT - return");
+        return;
+    }
+    hex_filename = *chosen;
+    select_hexfile(hex_filename);
+}
+
 void HexDownload::autoload_click() {
     autoload = 1;
     if (!s_.ui.yes_no("ZARN GUI DOWNLOAD",

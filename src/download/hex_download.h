@@ -57,6 +57,8 @@ public:
     // The download button: live data stops and the panel opens with the delivered file.
     void download_click(bool from_engineer_panel, bool from_production_test);
     void dlreturn_click();
+    // SELECT FILE: the person picks a hex file in the hex file folder; Cancel leaves none chosen.
+    void selhexfile_click();
     void autoload_click();
     // 0: start by the read of 8193; 1: by the loader's W/Z handshake.
     void transfer_canbus_hexfile(int handshake);

@@ -193,6 +193,7 @@ HexDownload::Outcome HexDownload::transfer_records(bool restart) {
                 s_.msg.update_progress_popup(
                     strformat("Downloading hex file...\nEstimated time remaining: %d minutes", minutes),
                     percent);
+                s_.ui.set_value(ctrl(downloadPanel, download::progress), percent);
                 last_percent = percent;
             }
         }

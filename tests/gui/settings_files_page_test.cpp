@@ -238,11 +238,13 @@ TEST_F(SettingsFilesPageTest, TheResetsAskFirstAndSendTheFactoryValuesTheyCover)
     };
     const Case cases[] = {
         {"factory_button", "OK", false, 75, 0, "Controller has been reset to factory default settings", ""},
-        {"user_defaults_button", "OK", false, 90, 0, "Controller has been updated to user default settings", ""},
+        {"user_defaults_button", "OK", false, 90, 0, "Controller has been updated to user default settings",
+         ""},
         {"factory_button", "Cancel", false, 90, 1, "", ""},
         // The values went out but nothing came back: a failure, and not a missing file.
         {"factory_button", "OK", true, 75, 0, "\nLOST CONNECTION TO PUMP DURING DOWNLOAD",
-         "The factory default settings were not all sent and read back.\nCheck the connection and reset again."},
+         "The factory default settings were not all sent and read back.\nCheck the connection and reset "
+         "again."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.button) + " " + c.answer);

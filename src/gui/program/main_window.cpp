@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
@@ -20,6 +21,7 @@
 #include <QWindow>
 
 #include "app/version.h"
+#include "gui/files/download_panel.h"
 #include "gui/files/settings_files_page.h"
 #include "gui/monitoring/chart_page.h"
 #include "gui/monitoring/data_log_panel.h"
@@ -84,6 +86,7 @@ MainWindow::MainWindow(System& system, QtUserInterface& ui, RunLoop& loop, QWidg
     files_ = new SettingsFilesPage(system.settings, system.tuning, system.access, system.connection,
                                    system.flags, ui, tabs_);
     add_page(files_, "Settings Files");
+    add_update_button();
     QObject::connect(tabs_, &QTabWidget::currentChanged, this, [this](int page) {
         if (s_.flags.loading_gui != 2) show_panel(page);
     });
@@ -195,6 +198,21 @@ QWidget* MainWindow::build_store_row() {
     layout->addWidget(notice);
     layout->addWidget(store);
     return row;
+}
+
+void MainWindow::add_update_button() {
+    auto* panel = new DownloadPanel(s_.download, s_.access, s_.link, ui_, this);
+    QGroupBox* software = files_->add_group("Controller software");
+    QPushButton* update = files_->add_button(software, "Update controller software...", "download_button",
+                                             "Send new software to the controller from a hex file", 0,
+                                             [panel] { panel->open_panel(false); });
+    // From basic access up, and only with the pump.
+    const ControlRef ref = ctrl(mainPanel, mainp::download_button);
+    ui_.controls().add(ref, update);
+    s_.access.set_control_access(ref.panel, ref.control,
+                                 {display_dimmed, display_operable, display_operable, display_operable,
+                                  display_operable, display_operable, display_dimmed});
+    s_.connection.online_controls.push_back(ref);
 }
 
 void MainWindow::store_settings() {

@@ -58,6 +58,7 @@ protected:
 private:
     QWidget* build_header();
     QWidget* build_store_row();
+    void add_update_button();
     void store_settings();
     void take_screenshot();
     void open_manual();
