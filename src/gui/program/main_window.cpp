@@ -23,6 +23,7 @@
 #include "app/version.h"
 #include "gui/files/download_panel.h"
 #include "gui/files/settings_files_page.h"
+#include "gui/files/settings_printing.h"
 #include "gui/monitoring/chart_page.h"
 #include "gui/monitoring/data_log_panel.h"
 #include "gui/monitoring/data_page.h"
@@ -86,6 +87,7 @@ MainWindow::MainWindow(System& system, QtUserInterface& ui, RunLoop& loop, QWidg
     files_ = new SettingsFilesPage(system.settings, system.tuning, system.access, system.connection,
                                    system.flags, ui, tabs_);
     add_page(files_, "Settings Files");
+    add_printing(*files_, system.settings, system.clock, ui);
     add_update_button();
     QObject::connect(tabs_, &QTabWidget::currentChanged, this, [this](int page) {
         if (s_.flags.loading_gui != 2) show_panel(page);
@@ -135,7 +137,6 @@ QWidget* MainWindow::build_header() {
         line->setObjectName(QStringLiteral("status_line%1").arg(i + 1));
         ui_.controls().add(ctrl(mainPanel, mainp::status_line1 + i), line);
         lines->addWidget(line);
-        if (i == 0) s_.status.connection_text = [line] { return line->text().toStdString(); };
     }
 
     auto* access = new QComboBox(header);
