@@ -4,6 +4,8 @@
 #include <ostream>
 #include <system_error>
 
+#include "runtime/utf8_path.h"
+
 namespace zarn::cli {
 
 bool check_variable_number(CommandContext& c, int number) {
@@ -14,7 +16,7 @@ bool check_variable_number(CommandContext& c, int number) {
 
 bool check_file_exists(CommandContext& c, const std::string& file) {
     std::error_code ec;
-    if (std::filesystem::is_regular_file(file, ec)) return true;
+    if (std::filesystem::is_regular_file(path_from_utf8(file), ec)) return true;
     c.err << "No such file: " << file << "\n";
     return false;
 }

@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "cli/number_options.h"
+#include "runtime/utf8_path.h"
 
 namespace zarn::cli {
 
@@ -12,8 +13,8 @@ namespace {
 
 bool select(CommandContext& c, const std::string& file) {
     HexDownload& d = c.system.download;
-    d.hex_filename = file;
-    if (!d.select_hexfile(file)) return false;
+    d.hex_filename = path_from_utf8(file);
+    if (!d.select_hexfile(d.hex_filename)) return false;
     c.err << d.hex_report.summary() << "\n";
     return true;
 }
@@ -21,7 +22,7 @@ bool select(CommandContext& c, const std::string& file) {
 // The file's own whole-file check, before anything is sent: a file it rejects goes only with --force.
 bool file_passes_check(CommandContext& c, const std::string& file, bool force) {
     HexDownload& d = c.system.download;
-    if (d.open_view_hex_file(file) != 1) {
+    if (d.open_view_hex_file(path_from_utf8(file)) != 1) {
         c.err << "Not an Intel-hex file: " << file << "\n";
         return false;
     }
@@ -52,7 +53,7 @@ int exit_status(CommandContext& c) {
         case HexDownload::Result::not_restored:
             c.err << "The new software is in, but the settings saved before the download were not all "
                      "restored ("
-                  << c.system.settings.temp_settings_filename.string() << ")\n";
+                  << path_to_utf8(c.system.settings.temp_settings_filename) << ")\n";
             return kExitFailed;
         case HexDownload::Result::abandoned:
             c.err << "The download was not started\n";

@@ -1,6 +1,5 @@
 // zarnctl: the command-line tool for scripted service and production work.
 #include <CLI/CLI.hpp>
-#include <QCoreApplication>
 #include <iostream>
 #include <vector>
 
@@ -9,8 +8,15 @@
 #include "cli/command_table.h"
 #include "cli/terminal.h"
 #include "cli/terminal_ui.h"
+#include "cli/utf8_arguments.h"
 #include "ports/port_setup.h"
 #include "runtime/clock.h"
+#include "runtime/utf8_path.h"
+
+#ifdef ZARN_CLI_QT
+// Qt's serial port wants an application object.
+#include <QCoreApplication>
+#endif
 
 using namespace zarn;
 
@@ -38,7 +44,11 @@ int usage_error(CLI::App& cli, const CLI::ParseError& e) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef ZARN_CLI_QT
     QCoreApplication app(argc, argv);
+#endif
+    use_utf8_console();
+    std::vector<std::string> args = utf8_arguments(argc, argv);
 
     CLI::App cli{"Service tool for ZARN and OLVE pump controllers", "zarnctl"};
     cli.require_subcommand(1);
@@ -61,7 +71,9 @@ int main(int argc, char** argv) {
     }
 
     try {
-        cli.parse(argc, argv);
+        // CLI11 takes the arguments last first, without the program's name.
+        std::vector<std::string> reversed(args.rbegin(), args.rend() - 1);
+        cli.parse(std::move(reversed));
     } catch (const CLI::ParseError& e) {
         return usage_error(cli, e);
     }
@@ -75,7 +87,7 @@ int main(int argc, char** argv) {
     const cli::CommandRun& run = runs[chosen];
 
     const std::filesystem::path program_dir =
-        home.empty() ? find_program_dir(argv[0]) : std::filesystem::path(home);
+        home.empty() ? find_program_dir(path_from_utf8(args[0])) : path_from_utf8(home);
     RealClock clock;
     TerminalUi ui(std::cerr, std::cin, stdin_is_terminal(), stderr_is_terminal());
     PortSetup setup(clock, program_dir);

@@ -39,7 +39,9 @@ int run_monitor(CommandContext& c, const MonitorArgs& options) {
     // Ctrl-C, a kill and a closed terminal all end the run and save the log.
     const auto previous_int = std::signal(SIGINT, on_interrupt);
     const auto previous_term = std::signal(SIGTERM, on_interrupt);
+#ifdef SIGHUP
     const auto previous_hup = std::signal(SIGHUP, on_interrupt);
+#endif
     const bool redraw = stderr_is_terminal() && stdin_is_terminal();
     const double start = s.clock.timer();
     double next_tick = start + 1.0;
@@ -86,7 +88,9 @@ int run_monitor(CommandContext& c, const MonitorArgs& options) {
     }
     std::signal(SIGINT, previous_int);
     std::signal(SIGTERM, previous_term);
+#ifdef SIGHUP
     std::signal(SIGHUP, previous_hup);
+#endif
     if (!options.csv.empty()) {
         s.log.stop_datalog();
         // A save that fails keeps its rows in memory (the data log has said why): they are lost now.

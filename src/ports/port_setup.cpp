@@ -4,7 +4,7 @@
 
 #include "runtime/loopback_port.h"
 #include "runtime/platform_paths.h"
-#include "runtime/qt/qt_serial_port.h"
+#include "runtime/serial_backend.h"
 #include "settings/ports_section.h"
 #include "sim/simulator.h"
 
@@ -32,7 +32,7 @@ sim::Simulator& PortSetup::simulator() {
 PortOpener PortSetup::opener() {
     return [this](const std::string& device) -> std::unique_ptr<SerialPort> {
         if (device == kSimDevice) return std::make_unique<LoopbackPort>(simulator(), clock_);
-        return open_qt_serial_port(device);
+        return open_system_serial_port(device);
     };
 }
 

@@ -14,8 +14,9 @@ class Simulator;
 
 namespace zarn {
 
-// Which devices the ports open: real serial devices through Qt, and the
-// device "sim" as the simulated controller inside this process.
+// Which devices the ports open: real serial devices through the serial backend
+// the program links, and the device "sim" as the simulated controller inside
+// this process.
 class PortSetup {
 public:
     static constexpr const char* kSimDevice = "sim";

@@ -5,6 +5,8 @@
 namespace zarn {
 
 std::filesystem::path platform_data_dir() {
+    // Moves the folder anywhere, on every platform: tests never write into the real one.
+    if (const char* moved = std::getenv("ZARNOLVE_DATA"); moved && *moved) return moved;
 #ifdef _WIN32
     return "c:\\Vantorhyd\\ZARN_GUI";
 #else

@@ -5,7 +5,8 @@
 // The places this platform keeps things, chosen here and nowhere else.
 namespace zarn {
 
-// Where the program writes its own files when the program folder is read-only.
+// Where the program writes its own files when the program folder is read-only; the variable
+// ZARNOLVE_DATA, when set, names it instead.
 std::filesystem::path platform_data_dir();
 
 // The separate configuration program for the older standard controller.

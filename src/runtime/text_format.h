@@ -96,7 +96,10 @@ int scan(std::string_view input, std::type_identity_t<ScanFormat<Args...>> forma
 // printf-style formatting into a std::string, checked by the compiler. Real numbers are written
 // with a point whatever the C library's locale, so files and texts read the same everywhere.
 std::string strformat(const char* format, ...)
-#if defined(__GNUC__)
+#if defined(__MINGW32__)
+    // MinGW's plain printf checks against the Microsoft C library's formats; ours are the C99 ones.
+    __attribute__((format(gnu_printf, 1, 2)))
+#elif defined(__GNUC__)
     __attribute__((format(printf, 1, 2)))
 #endif
     ;

@@ -1,5 +1,7 @@
 #include "support/test_support.h"
 
+#include <clocale>
+#include <cstdlib>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -22,6 +24,38 @@ TempDir::TempDir() {
 TempDir::~TempDir() {
     std::error_code ec;
     std::filesystem::remove_all(path_, ec);
+}
+
+void set_env(const std::string& name, const std::string& value) {
+#ifdef _WIN32
+    _putenv_s(name.c_str(), value.c_str());
+#else
+    setenv(name.c_str(), value.c_str(), 1);
+#endif
+}
+
+void unset_env(const std::string& name) {
+#ifdef _WIN32
+    _putenv_s(name.c_str(), "");
+#else
+    unsetenv(name.c_str());
+#endif
+}
+
+bool set_c_locale(const std::string& posix_name) {
+    std::vector<std::string> names = {posix_name};
+#ifdef _WIN32
+    // "de_DE.UTF-8" is "de-DE" to the newer C library and "German_Germany.1252" to the older one.
+    const std::string language_country = posix_name.substr(0, posix_name.find('.'));
+    std::string dashed = language_country;
+    if (size_t underscore = dashed.find('_'); underscore != std::string::npos) dashed[underscore] = '-';
+    names.push_back(dashed);
+    if (language_country == "de_DE") names.push_back("German_Germany.1252");
+    if (language_country == "tr_TR") names.push_back("Turkish_Turkey.1254");
+#endif
+    for (const std::string& name : names)
+        if (std::setlocale(LC_ALL, name.c_str())) return true;
+    return false;
 }
 
 void write_file(const std::filesystem::path& path, const std::string& bytes) {

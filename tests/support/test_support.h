@@ -28,6 +28,14 @@ private:
     std::filesystem::path path_;
 };
 
+// Sets or removes a variable of this process's environment, on every platform.
+void set_env(const std::string& name, const std::string& value);
+void unset_env(const std::string& name);
+
+// Switches the C library to a locale named the POSIX way ("de_DE.UTF-8"); on Windows the same
+// language and country by the names its C library knows. False when the system has none of them.
+bool set_c_locale(const std::string& posix_name);
+
 void write_file(const std::filesystem::path& path, const std::string& bytes);
 std::string read_file(const std::filesystem::path& path);
 

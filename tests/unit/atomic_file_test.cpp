@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <system_error>
+
 #include "support/test_support.h"
 
 namespace zarn::test {
@@ -17,7 +20,13 @@ TEST(AtomicFile, AFileIsWrittenWholeOrNotAtAll) {
 
     write_file(dir / "regular", "");
     EXPECT_FALSE(write_file_atomically(dir / "regular" / "f.ini", "c=3\r\n", &error));
-    EXPECT_EQ(error, "Cannot write " + (dir / "regular" / "f.ini").string() + ": Not a directory");
+    // The system's own reason: a file on the way is "not a directory" to POSIX, "no such path" to Windows.
+#ifdef _WIN32
+    const std::string reason = std::generic_category().message(ENOENT);
+#else
+    const std::string reason = std::generic_category().message(ENOTDIR);
+#endif
+    EXPECT_EQ(error, "Cannot write " + (dir / "regular" / "f.ini").string() + ": " + reason);
 }
 
 TEST(AtomicFile, AReplacementThatCannotTakeThePlaceOfTheFileLeavesItAndNoTemporaryFile) {

@@ -4,13 +4,18 @@
 #include <ctime>
 
 #include "runtime/clock.h"
+#include "support/test_support.h"
 
 namespace zarn {
 namespace {
 
 TEST(ClockTexts, TheTwelveHourClockOfLogRowsAndStatusLines) {
-    setenv("TZ", "UTC", 1);
+    test::set_env("TZ", "UTC");
+#ifdef _WIN32
+    _tzset();
+#else
     tzset();
+#endif
     struct Case {
         std::time_t at;
         const char* time;  // get_time_now

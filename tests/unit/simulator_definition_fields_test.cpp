@@ -4,6 +4,7 @@
 #include <tuple>
 
 #include "sim/definition_fields.h"
+#include "support/test_support.h"
 
 namespace zarn {
 namespace {
@@ -27,7 +28,7 @@ TEST(SimulatorDefinitionFields, AChannelLineGivesTheColumnsTheBlockIsMadeFrom) {
 
 TEST(SimulatorDefinitionFields, TheUnitFactorsDecimalPointIsReadInEveryLocale) {
     const std::string kept = std::setlocale(LC_ALL, nullptr);
-    if (!std::setlocale(LC_ALL, "de_DE.UTF-8")) GTEST_SKIP() << "no German locale on this machine";
+    if (!test::set_c_locale("de_DE.UTF-8")) GTEST_SKIP() << "no German locale on this machine";
     const bool read =
         sim::read_channel_line("4,Pressure Feedback,BAR,PSI,0,0,420,0,6091,0,420,410,2990,0,0,14.5038,0,1,1")
             .has_value();

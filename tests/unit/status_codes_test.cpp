@@ -160,10 +160,15 @@ TEST_F(StatusCodesTest, AFileThatCannotBeReadWholeSaysWhyAndAsksNothingWhenTold)
     write_file(dir / "empty.csv", "* no codes\r\n1\r\n");
     EXPECT_EQ(codes.init_status_code_read_file(dir / "empty.csv"), 0);
     EXPECT_EQ(codes.read_problem, "no status code in " + (dir / "empty.csv").string());
-    // A folder opens but cannot be read: no code is taken, and that is an error too.
+    // A folder opens on POSIX but cannot be read; Windows does not open it: no code is taken,
+    // and that is an error too.
     std::filesystem::create_directory(dir / "folder.csv");
     EXPECT_EQ(codes.init_status_code_read_file(dir / "folder.csv"), 1);
+#ifdef _WIN32
+    EXPECT_EQ(codes.read_problem, "cannot open " + (dir / "folder.csv").string());
+#else
     EXPECT_EQ(codes.read_problem, "error reading " + (dir / "folder.csv").string());
+#endif
     EXPECT_EQ(codes.status_count, 0);
 
     EXPECT_EQ(codes.init_status_code_read_file(dir / "canstatus.csv"), 0);

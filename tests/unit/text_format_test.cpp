@@ -5,6 +5,8 @@
 #include <clocale>
 #include <cstdio>
 
+#include "support/test_support.h"
+
 namespace zarn {
 namespace {
 
@@ -90,7 +92,7 @@ TEST(Format, RealsReadAndWriteWithAPointWhateverTheLocale) {
     for (const Locale locale : {Locale{"de_DE.UTF-8", ","}, Locale{"tr_TR.UTF-8", ","}}) {
         SCOPED_TRACE(locale.name);
         const std::string before = std::setlocale(LC_ALL, nullptr);
-        ASSERT_NE(std::setlocale(LC_ALL, locale.name), nullptr)
+        ASSERT_TRUE(test::set_c_locale(locale.name))
             << "the locale is missing here: scripts/install-deps makes it";
         // The library itself now writes a comma: this test is about something.
         char library[16];

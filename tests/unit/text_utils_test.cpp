@@ -6,6 +6,7 @@
 
 #include "link/byte_text.h"
 #include "runtime/port_map.h"
+#include "support/test_support.h"
 
 namespace zarn {
 namespace {
@@ -55,7 +56,7 @@ TEST(TextUtils, PercentagesNeverDivideByZero) {
 // digits are compared by their ASCII letters alone.
 TEST(TextUtils, CaseIsIgnoredByAsciiRulesInATurkishLocale) {
     const std::string before = std::setlocale(LC_ALL, nullptr);
-    ASSERT_NE(std::setlocale(LC_ALL, "tr_TR.UTF-8"), nullptr)
+    ASSERT_TRUE(test::set_c_locale("tr_TR.UTF-8"))
         << "the locale is missing here: scripts/install-deps makes it";
     EXPECT_TRUE(streq_ul("DISPLACEMENT LIMIT", "displacement limit"));
     EXPECT_TRUE(strfind_ul("Maximum Pressure Limit", "LIMIT"));

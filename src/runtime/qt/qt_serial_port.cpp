@@ -151,4 +151,8 @@ std::unique_ptr<SerialPort> open_qt_serial_port(const std::string& device) {
     return std::make_unique<QtSerialPort>(device);
 }
 
+std::unique_ptr<SerialPort> open_system_serial_port(const std::string& device) {
+    return open_qt_serial_port(device);
+}
+
 }  // namespace zarn

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/serial_backend.h"
 #include "runtime/serial_port.h"
 
 class QSerialPort;
@@ -41,9 +42,6 @@ private:
     int timeout_ms_ = 10000;
     bool gone_ = false;
 };
-
-// The serial devices of this computer, for the default port map.
-std::vector<std::string> system_serial_devices();
 
 // Opens "sim" nowhere (that is the in-process simulator's) and every other
 // device through Qt.
