@@ -1,25 +1,27 @@
-// What the strip chart costs: one frame of 22 visible traces over a full
-// 5000-point window at two common screen sizes, against a budget of 4 ms a
-// frame (30 frames a second then take an eighth of the processor), and one
-// live pass's add_points, against the 10 ms that a live pass lasts at the
-// least (the protocol's wait after the read frame), and the paints while
-// passes come in faster than frames, against one a frame period.
+// What the strip chart costs, drawing from the live history as the program's
+// charts do: one frame of 22 visible traces over a full 5000-point window at
+// two common screen sizes, against a budget of 4 ms a frame (30 frames a
+// second then take an eighth of the processor); one live pass taken into the
+// history and announced to a chart, against the 10 ms that a live pass lasts
+// at the least (the protocol's wait after the read frame); and the paints
+// while passes come in faster than frames, against one a frame period.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QEvent>
 #include <QImage>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
-#include <vector>
 
 #include "gui/monitoring/strip_chart.h"
+#include "monitor/live_history.h"
 
 namespace {
 
-constexpr int kTraces = 22;
-constexpr int kHistory = 5000;
+constexpr int kTraces = zarn::LiveHistory::kTraces;
+constexpr int kHistory = zarn::LiveHistory::kDefaultPasses;
 constexpr double kFrameBudget = 0.004;
 constexpr double kShortestPass = 0.010;
 
@@ -27,8 +29,8 @@ constexpr double kShortestPass = 0.010;
 // channels look: with 2.6 points a column at 1920 pixels, each column holds
 // a vertical stroke of up to 3 % of the plot height per trace, which is what
 // a frame spends most of its time drawing.
-std::vector<double> live_like_pass(int pass, std::uint32_t& noise) {
-    std::vector<double> values(kTraces);
+std::array<double, zarn::kChannelCount> live_like_pass(int pass, std::uint32_t& noise) {
+    std::array<double, zarn::kChannelCount> values{};
     for (int t = 0; t < kTraces; ++t) {
         noise = noise * 1664525u + 1013904223u;
         const double jitter = static_cast<double>(noise >> 8) / (1u << 24) - 0.5;
@@ -41,16 +43,22 @@ double seconds_since(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-void fill(zarn::StripChart& chart) {
-    std::uint32_t noise = 1;
-    for (int pass = 0; pass < kHistory; ++pass) chart.add_points(live_like_pass(pass, noise).data(), kTraces);
-}
+// The live history as a full window of passes leaves it.
+struct FullHistory {
+    FullHistory() {
+        std::uint32_t noise = 1;
+        for (int pass = 0; pass < kHistory; ++pass) history.record(live_like_pass(pass, noise), channels);
+    }
+    zarn::ChannelArray channels{};
+    zarn::LiveHistory history;
+};
 
 void BM_PaintFrame(benchmark::State& state) {
-    zarn::StripChart chart(kTraces, kHistory);
+    FullHistory full;
+    zarn::StripChart chart(full.history.plotted());
     chart.resize(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     chart.set_window_points(kHistory);
-    fill(chart);
+    chart.points_added();
     QImage frame(chart.size(), QImage::Format_ARGB32_Premultiplied);
     chart.render(&frame);  // the background is cached from here on, as after the first frame on screen
 
@@ -71,20 +79,24 @@ BENCHMARK(BM_PaintFrame)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
+// What a live pass costs the charts: the history takes the pass, both charts hear of it.
 void BM_AddPoints(benchmark::State& state) {
-    zarn::StripChart chart(kTraces, kHistory);
-    fill(chart);
+    FullHistory full;
+    zarn::StripChart chart(full.history.plotted());
+    zarn::StripChart second(full.history.plotted());
     std::uint32_t noise = 7;
-    const std::vector<double> pass = live_like_pass(0, noise);
+    const auto pass = live_like_pass(0, noise);
 
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
-        chart.add_points(pass.data(), kTraces);
+        full.history.record(pass, full.channels);
+        chart.points_added();
+        second.points_added();
         benchmark::ClobberMemory();
     }
     state.counters["pass_ratio"] =
         seconds_since(start) / static_cast<double>(state.iterations()) / kShortestPass;
-    state.SetLabel("pass_ratio = add_points time / 10 ms live pass");
+    state.SetLabel("pass_ratio = time a pass costs the charts / 10 ms live pass");
 }
 BENCHMARK(BM_AddPoints)->Unit(benchmark::kNanosecond)->UseRealTime();
 
@@ -98,17 +110,21 @@ void BM_PaintsWhileFed(benchmark::State& state) {
             return false;
         }
     };
-    zarn::StripChart chart(kTraces, 1000);
+    zarn::LiveHistory history(1000);
+    zarn::StripChart chart(history.plotted());
     chart.resize(400, 200);
     chart.show();
     QCoreApplication::processEvents();
     PaintCounter counter;
     chart.installEventFilter(&counter);
-    const std::vector<double> values(kTraces, 40.0);
+    zarn::ChannelArray channels{};
+    std::array<double, zarn::kChannelCount> values{};
+    values.fill(40.0);
 
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
-        chart.add_points(values.data(), kTraces);
+        history.record(values, channels);
+        chart.points_added();
         QCoreApplication::processEvents();
     }
     const double seconds = seconds_since(start);

@@ -12,22 +12,24 @@ System::System(UserInterface& ui_, Clock& clock_, PortOpener opener, std::filesy
     : ui(ui_),
       clock(clock_),
       messages(ui_, clock_),
+      status_lines(ui_),
       variables(ui_, clock_),
       display(variables, ui_),
       access(ui_, flags, display),
       link(ui_, clock_, ports, std::move(opener)),
       tx(link, variables, display, access, ui_, clock_, messages),
-      connection({link, tx, variables, display, access, flags, ui_, clock_, messages}),
+      connection({link, tx, variables, display, access, flags, ui_, clock_, messages, status_lines}),
       diagnostics(connection, link, ui_, clock_),
       options(program_dir_, platform_data_dir()),
       channels(ui_, clock_, variables, access, flags, connection.ZARN_pump),
-      status(ui_, clock_, messages, flags),
+      status(ui_, clock_, messages, flags, status_lines),
       log(ui_, clock_, messages, channels.pump_data),
       live({link, tx, connection, variables, channels, status, log, ui_, clock_}),
       calibration(tx, clock_, messages),
-      settings({variables, tx, connection, link, display, access, calibration, ui_, clock_, messages}),
-      tuning(settings,
-             {variables, tx, connection, link, display, access, calibration, ui_, clock_, messages}),
+      settings({variables, tx, connection, link, display, access, calibration, ui_, clock_, messages,
+                status_lines}),
+      tuning(settings, {variables, tx, connection, link, display, access, calibration, ui_, clock_, messages,
+                        status_lines}),
       download({link, tx, connection, variables, access, settings, tuning, flags, ui_, clock_, messages}),
       engineer({link, tx, connection, display, variables, ui_, clock_}),
       comm_tool({connection, live, ui_}),
@@ -91,9 +93,13 @@ void System::wire() {
         engineer.set_zarn_model_ring();
     });
     display.before_refresh[kControllerModel].subscribe([this](int) { engineer.set_zarn_model_ring(); });
+    live.pass_read.subscribe([this](const std::array<double, kChannelCount>& plotted) {
+        live_history.record(plotted, channels.pump_data);
+    });
     connection.disconnected.subscribe([this] {
         status.reset_system_status();
         log.stop_datalog();
+        live_history.clear();
     });
     wire_adjustment();
 }

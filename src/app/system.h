@@ -15,6 +15,7 @@
 #include "monitor/comm_tool.h"
 #include "monitor/data_log.h"
 #include "monitor/live_data.h"
+#include "monitor/live_history.h"
 #include "monitor/status_codes.h"
 #include "runtime/clock.h"
 #include "runtime/port_map.h"
@@ -23,6 +24,7 @@
 #include "settings/pump_settings.h"
 #include "settings/tuning_defaults.h"
 #include "ui/messages.h"
+#include "ui/status_lines.h"
 #include "ui/user_interface.h"
 #include "variables/access.h"
 #include "variables/control_binding.h"
@@ -58,6 +60,8 @@ public:
     Clock& clock;
     ProgramFlags flags;
     Messages messages;
+    // The main window's status lamp and lines, which the link and the status codes set.
+    StatusLines status_lines;
     PortMap ports;
     VariableTable variables;
     VariableDisplay display;
@@ -71,6 +75,8 @@ public:
     StatusCodes status;
     DataLog log;
     LiveData live;
+    // What both strip charts draw: every pass read, until the link is taken down.
+    LiveHistory live_history;
     CamCalibration calibration;
     PumpSettings settings;
     TuningDefaults tuning;

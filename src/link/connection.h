@@ -9,6 +9,7 @@
 #include "runtime/event_list.h"
 #include "runtime/program_flags.h"
 #include "ui/messages.h"
+#include "ui/status_lines.h"
 #include "ui/user_interface.h"
 #include "variables/access.h"
 #include "variables/variable_display.h"
@@ -34,6 +35,7 @@ public:
         UserInterface& ui;
         Clock& clock;
         Messages& msg;
+        StatusLines& status_lines;
     };
     explicit Connection(Services s) : s_(s) {}
 

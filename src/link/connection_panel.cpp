@@ -17,31 +17,32 @@ void Connection::update_savemsg() {
 
 void Connection::update_com_indicators() {
     UserInterface& ui = s_.ui;
+    StatusLines& lines = s_.status_lines;
     auto at = [](int control) { return ctrl(mainPanel, control); };
     const bool changed = connection_status != shown_status_ || s_.link.comport != shown_port_ ||
                          s_.access.access_level != shown_level_;
     if (connection_status == not_connected) {
-        ui.set_value(at(mainp::status_lamp), 0);
+        lines.set_lamp_on(false);
         ui.set_value(at(mainp::connect_switch), 0);
         ui.set_value(ctrl(comtoolPanel, comtool::live_data_switch), 0);
-        ui.set_text(at(mainp::status_line1), "Pump not connected");
-        ui.set_text(at(mainp::status_line2), "");
-        ui.set_text(at(mainp::status_line3), "");
+        lines.set_line(1, "Pump not connected");
+        lines.set_line(2, "");
+        lines.set_line(3, "");
         update_strip_data = 0;
     } else if (connection_status == connection_lost && changed) {
-        ui.set_color(at(mainp::status_lamp), kYellow);
-        ui.set_value(at(mainp::status_lamp), 1);
+        lines.set_lamp_color(kYellow);
+        lines.set_lamp_on(true);
         ui.set_value(ctrl(comtoolPanel, comtool::live_data_switch), 0);
-        ui.set_text(at(mainp::status_line1), "Connection LOST");
-        ui.set_text(at(mainp::status_line2), "Polling for reconnect...");
-        ui.set_text(at(mainp::status_line3), "*-*-*-CHECK CONNECTION*-*-*-");
+        lines.set_line(1, "Connection LOST");
+        lines.set_line(2, "Polling for reconnect...");
+        lines.set_line(3, "*-*-*-CHECK CONNECTION*-*-*-");
     } else if (connection_status == connected && changed) {
-        ui.set_color(at(mainp::status_lamp), kGreen);
-        ui.set_value(at(mainp::status_lamp), 1);
+        lines.set_lamp_color(kGreen);
+        lines.set_lamp_on(true);
         ui.set_value(at(mainp::connect_switch), 1);
-        ui.set_text(at(mainp::status_line1), strformat("Pump connected on COM %d", s_.link.comport));
-        ui.set_text(at(mainp::status_line2), "Controller status:OK");
-        ui.set_text(at(mainp::status_line3), "");
+        lines.set_line(1, strformat("Pump connected on COM %d", s_.link.comport));
+        lines.set_line(2, "Controller status:OK");
+        lines.set_line(3, "");
         // What closing the port wrote beside the port button is no longer true.
         ui.set_text(at(mainp::port_status), "");
         s_.link.set_com_time(kConnectedTimeout);

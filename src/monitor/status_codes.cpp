@@ -129,33 +129,28 @@ void StatusCodes::update_system_status_list(int connection_status, int comport) 
         }
         if (c.active) ++count;
     }
-    const ControlRef line1 = ctrl(mainPanel, mainp::status_line1);
-    const ControlRef line2 = ctrl(mainPanel, mainp::status_line2);
-    const ControlRef line3 = ctrl(mainPanel, mainp::status_line3);
-    const ControlRef lamp = ctrl(mainPanel, mainp::status_lamp);
-    const bool pump_connected_shown =
-        connection_text && connection_text().find("Pump connected") != std::string::npos;
+    const bool pump_connected_shown = lines_.line(1).find("Pump connected") != std::string::npos;
     if (count == 0 && pump_connected_shown) {
-        ui_.set_text(line1, strformat("Pump connected on COM %d", comport));
-        ui_.set_text(line2, "Controller status:OK");
-        ui_.set_text(line3, "");
+        lines_.set_line(1, strformat("Pump connected on COM %d", comport));
+        lines_.set_line(2, "Controller status:OK");
+        lines_.set_line(3, "");
     }
     if (count != active_count) {
         if (count == 0) {
-            ui_.set_text(line2, "Controller status:OK");
-            ui_.set_color(lamp, kGreen);
+            lines_.set_line(2, "Controller status:OK");
+            lines_.set_lamp_color(kGreen);
         } else {
-            ui_.set_text(line2, count == 1 ? "WARNING! 1 ERROR REPORTED!"
-                                           : strformat("WARNING! %d ERRORS REPORTED!", count));
-            ui_.set_color(lamp, kRed);
+            lines_.set_line(2, count == 1 ? "WARNING! 1 ERROR REPORTED!"
+                                          : strformat("WARNING! %d ERRORS REPORTED!", count));
+            lines_.set_lamp_color(kRed);
         }
-        ui_.set_text(line3, "");
-        ui_.set_value(lamp, 1);
+        lines_.set_line(3, "");
+        lines_.set_lamp_on(true);
     }
     ui_.set_value(ctrl(statusPanel, status::active_count), count);
     active_count = count;
-    if (count > 0 && comport > 0) ui_.set_text(line3, "*-*-*-*CHECK SYSTEM STATUS*-*-*-*");
-    ui_.set_visible(line2, true);
+    if (count > 0 && comport > 0) lines_.set_line(3, "*-*-*-*CHECK SYSTEM STATUS*-*-*-*");
+    ui_.set_visible(ctrl(mainPanel, mainp::status_line2), true);
 }
 
 void StatusCodes::update_status_log(int code, bool activated) {

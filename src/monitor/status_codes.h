@@ -10,6 +10,7 @@
 #include "runtime/clock.h"
 #include "runtime/program_flags.h"
 #include "ui/messages.h"
+#include "ui/status_lines.h"
 #include "ui/user_interface.h"
 
 namespace zarn {
@@ -28,8 +29,8 @@ class StatusCodes {
 public:
     static constexpr int kCodes = 64;
 
-    StatusCodes(UserInterface& ui, Clock& clock, Messages& messages, ProgramFlags& flags)
-        : ui_(ui), clock_(clock), msg_(messages), flags_(flags) {}
+    StatusCodes(UserInterface& ui, Clock& clock, Messages& messages, ProgramFlags& flags, StatusLines& lines)
+        : ui_(ui), clock_(clock), msg_(messages), flags_(flags), lines_(lines) {}
 
     // Returns the error count; lines beyond the table are errors too, and so is
     // a read that stopped before the end of the file. read_problem says why.
@@ -66,15 +67,15 @@ public:
     bool ask_to_quit_without_file = true;
     // The raw status words of the last block decoded from the controller, first word first.
     std::vector<int> status_words;
-    // The main panel's connection text as it stands; while it tells of a connected pump and no
-    // code is active, every pass rewrites it with the open port. Unset: it is left alone.
-    std::function<std::string()> connection_text;
 
 private:
     UserInterface& ui_;
     Clock& clock_;
     Messages& msg_;
     ProgramFlags& flags_;
+    // The main window's status; while its first line tells of a connected pump and no code is
+    // active, every pass rewrites that line with the open port.
+    StatusLines& lines_;
 };
 
 }  // namespace zarn

@@ -35,7 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static zarn::VariableDisplay display(vars, ui);
     static zarn::Access access(ui, flags, display);
     static zarn::ChannelTable channels(ui, clock, vars, access, flags, zarn_pump);
-    static zarn::StatusCodes codes(ui, clock, messages, flags);
+    static zarn::StatusLines status_lines(ui);
+    static zarn::StatusCodes codes(ui, clock, messages, flags, status_lines);
     ui.log.clear();
     zarn_pump = size > 0 && data[0] & 1;
 

@@ -72,7 +72,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     zarn::VariableDisplay display(vars, ui);
     zarn::Access access(ui, flags, display);
     zarn::Transactions tx(link, vars, display, access, ui, clock, messages);
-    zarn::Connection connection({link, tx, vars, display, access, flags, ui, clock, messages});
+    zarn::StatusLines status_lines(ui);
+    zarn::Connection connection({link, tx, vars, display, access, flags, ui, clock, messages, status_lines});
     link.open_com_config(1, 38400);
     link.comport = 1;
     link.set_com_time(0.1);

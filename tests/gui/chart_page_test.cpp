@@ -29,7 +29,7 @@ TEST_F(ChartPageTest, PlottedChannelsDrawTracesAndASwitchedOffChannelHidesItsTra
     const int before = page()->chart()->history_size();
     live(10);
     EXPECT_EQ(page()->chart()->history_size(), before + 10);
-    for (int i = 0; i < StripChart::kDefaultTraceCount; ++i) {
+    for (int i = 0; i < LiveHistory::kTraces; ++i) {
         const PumpChannel& ch = s.channels.pump_data[i];
         EXPECT_EQ(page()->chart()->trace_visible(i), ch.shown && ch.trace_on) << i;
         if (ch.shown && ch.trace_on) {
@@ -108,7 +108,7 @@ TEST_F(ChartPageTest, TheCursorReadsTheValuesTheLiveTableShowed) {
     QCoreApplication::sendEvent(chart, &move);
     ASSERT_GE(chart->cursor_points_back(), 0);
     int checked = 0;
-    for (int i = 0; i < StripChart::kDefaultTraceCount; ++i) {
+    for (int i = 0; i < LiveHistory::kTraces; ++i) {
         const PumpChannel& ch = s.channels.pump_data[i];
         if (ch.name != "Pressure Command" || !chart->trace_visible(i)) continue;
         const QString shown = QString("%1 %2 %3")

@@ -60,7 +60,8 @@ TEST_F(SideScaleTest, DrawsTheTitleAndFiveLabelsFromBottomToTopInItsColourOnItsS
                           {SideScale::Side::right, "Pressure-bar>"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title.toStdString());
-        StripChart chart;
+        TraceHistory history(1, 100);
+        StripChart chart(history);
         chart.resize(400, 240);
         SideScale scale(c.side);
         QFont sharp = scale.font();
@@ -104,7 +105,8 @@ TEST_F(SideScaleTest, DrawsTheTitleAndFiveLabelsFromBottomToTopInItsColourOnItsS
 }
 
 TEST_F(SideScaleTest, LabelsLineUpWithTheChartsAxisEndsAndFollowItsMargins) {
-    StripChart chart;
+    TraceHistory history(1, 100);
+    StripChart chart(history);
     chart.resize(400, 240);
     SideScale scale(SideScale::Side::right);
     scale.resize(80, 240);

@@ -25,6 +25,7 @@ constexpr int kPressureFault = 1;
 constexpr const char* kPressureFaultName = "System pressure transducer fault";
 constexpr int kRed = 0xFF0000;
 constexpr int kGreen = 0x00D900;
+constexpr int kLampOff = 0x606060;
 
 QString message_of(QWidget* dialog) {
     auto* label = dialog->findChild<QLabel*>("message");
@@ -121,6 +122,42 @@ TEST_F(StatusPanelTest, AnInjectedFaultLightsTheLampRedAndIsLoggedWhenItComesAnd
     EXPECT_EQ(lamp_color(on_panel<QFrame>("status_summary_lamp")), QColor(kGreen));
     EXPECT_EQ(on_panel<QLabel>("status_summary_line2")->text(), "Controller status:OK");
     EXPECT_EQ(on_panel<QLabel>("status_summary_line1")->text(), "Pump connected on COM 1");
+}
+
+// The summary repeats what the core holds of the link and the controller's status, as the main
+// window does: connected, then lost (while the person is asked what to do) and taken down.
+TEST_F(StatusPanelTest, TheSummaryFollowsTheLinkAsTheCoreHoldsIt) {
+    DesktopProgram& p = start("", true);
+    build();
+    pass();
+    auto summary = [&] {
+        return QStringList{on_panel<QLabel>("status_summary_line1")->text(),
+                           on_panel<QLabel>("status_summary_line2")->text(),
+                           on_panel<QLabel>("status_summary_line3")->text()};
+    };
+    auto main_window = [&] {
+        return QStringList{find<QLabel>("status_line1")->text(), find<QLabel>("status_line2")->text(),
+                           find<QLabel>("status_line3")->text()};
+    };
+    auto summary_lamp = [&] { return lamp_color(on_panel<QFrame>("status_summary_lamp")); };
+    EXPECT_EQ(summary(), QStringList({"Pump connected on COM 1", "Controller status:OK", ""}));
+    EXPECT_EQ(summary_lamp(), QColor(kGreen));
+
+    p.simulator()->faults.hang_up_after = 1;
+    bool asked = false;
+    when_modal([&](QWidget* dialog) {
+        asked = true;
+        EXPECT_EQ(summary(), main_window());
+        EXPECT_EQ(summary_lamp(), lamp_color(find<QFrame>("status_lamp")));
+        button_named(dialog, "Offline")->click();
+    });
+    for (int turn = 0; turn < 5 && !asked; ++turn) p.turn(false);
+    ASSERT_TRUE(asked);
+
+    ASSERT_EQ(p.system().connection.connection_status, 0);
+    EXPECT_EQ(summary(), QStringList({"Pump not connected", "", ""}));
+    EXPECT_EQ(summary_lamp(), QColor(kLampOff));
+    EXPECT_EQ(summary_lamp(), lamp_color(find<QFrame>("status_lamp")));
 }
 
 TEST_F(StatusPanelTest, ErasingTheLogNeedsAccessLevelTwoAndAYes) {

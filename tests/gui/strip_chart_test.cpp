@@ -60,9 +60,23 @@ int row_of(const StripChart& chart, double percent) {
     return plot.bottom() - static_cast<int>(std::lround(percent / 100.0 * (plot.height() - 1)));
 }
 
-void feed(StripChart& chart, int passes, std::vector<double> values) {
-    for (int pass = 0; pass < passes; ++pass)
-        chart.add_points(values.data(), static_cast<int>(values.size()));
+// A chart over a history of its own, fed as the program's live passes feed the live history.
+struct FedChart {
+    FedChart(int traces, int capacity) : history(traces, capacity), chart(history) {}
+    void add(const double* values, int count) {
+        history.add_points(values, count);
+        chart.points_added();
+    }
+    void clear() {
+        history.clear();
+        chart.history_cleared();
+    }
+    TraceHistory history;
+    StripChart chart;
+};
+
+void feed(FedChart& fed, int passes, std::vector<double> values) {
+    for (int pass = 0; pass < passes; ++pass) fed.add(values.data(), static_cast<int>(values.size()));
 }
 
 void move_mouse(QWidget& widget, int x, int y) {
@@ -95,11 +109,12 @@ TEST_F(StripChartTest, AVisibleTraceIsDrawnAtItsPercentOfThePlotHeightAndClipped
                           {100, 100}, {-30, 0}, {130, 100}, {1e300, 100}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);
-        StripChart chart(1, 100);
+        FedChart fed(1, 100);
+        StripChart& chart = fed.chart;
         chart.resize(200, 140);
         chart.set_trace_color(0, kRed);
         chart.set_window_points(50);
-        feed(chart, 50, {c.value});
+        feed(fed, 50, {c.value});
 
         const std::vector<int> rows = rows_of_color(rendered(chart), chart.plot_rect().center().x(), kRed);
         EXPECT_EQ(rows, std::vector<int>{row_of(chart, c.drawn_at)});
@@ -110,27 +125,28 @@ TEST_F(StripChartTest, AVisibleTraceIsDrawnAtItsPercentOfThePlotHeightAndClipped
 TEST_F(StripChartTest, ATraceDrawsNothingWhenHiddenOrWithoutNumbers) {
     struct Case {
         const char* name;
-        void (*feed_second_trace)(StripChart&);
+        void (*feed_second_trace)(FedChart&);
     };
     const Case cases[] = {
         {"hidden",
-         [](StripChart& chart) {
-             feed(chart, 40, {50, 70});
-             chart.set_trace_visible(1, false);
+         [](FedChart& fed) {
+             feed(fed, 40, {50, 70});
+             fed.chart.set_trace_visible(1, false);
          }},
         {"not a number",
-         [](StripChart& chart) {
-             feed(chart, 40, {50, kNotANumber});
+         [](FedChart& fed) {
+             feed(fed, 40, {50, kNotANumber});
          }},
-        {"no value given", [](StripChart& chart) { feed(chart, 40, {50}); }},
+        {"no value given", [](FedChart& fed) { feed(fed, 40, {50}); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        StripChart chart(2, 100);
+        FedChart fed(2, 100);
+        StripChart& chart = fed.chart;
         chart.resize(200, 140);
         chart.set_trace_color(0, kRed);
         chart.set_trace_color(1, kGreen);
-        c.feed_second_trace(chart);
+        c.feed_second_trace(fed);
 
         const QImage image = rendered(chart);
         EXPECT_TRUE(has_color(image, kRed));
@@ -139,12 +155,13 @@ TEST_F(StripChartTest, ATraceDrawsNothingWhenHiddenOrWithoutNumbers) {
 }
 
 TEST_F(StripChartTest, TheHistoryKeepsTheNewestPointsUpToItsCapacityUntilCleared) {
-    StripChart chart(2, 10);
+    FedChart fed(2, 10);
+    StripChart& chart = fed.chart;
     chart.resize(200, 140);
     chart.set_trace_color(0, kRed);
     for (int pass = 0; pass < 15; ++pass) {
         const double values[] = {double(pass), 100.0 - pass};
-        chart.add_points(values, 2);
+        fed.add(values, 2);
     }
 
     EXPECT_EQ(chart.history_size(), 10);
@@ -155,21 +172,22 @@ TEST_F(StripChartTest, TheHistoryKeepsTheNewestPointsUpToItsCapacityUntilCleared
     EXPECT_EQ(chart.value_at(2, 0), std::nullopt);
     EXPECT_EQ(chart.value_at(0, -1), std::nullopt);
 
-    chart.clear();
+    fed.clear();
     EXPECT_EQ(chart.history_size(), 0);
     EXPECT_EQ(chart.value_at(0, 0), std::nullopt);
     EXPECT_FALSE(has_color(rendered(chart), kRed));
 }
 
 TEST_F(StripChartTest, AOnePassSpikeShowsWhenThousandsOfPointsShareTheWidth) {
-    StripChart chart(1, 5000);
+    FedChart fed(1, 5000);
+    StripChart& chart = fed.chart;
     chart.resize(200, 140);
     chart.set_trace_color(0, kRed);
     chart.set_window_points(5000);
     // More passes than the history holds, so the window wraps round the ring.
     for (int pass = 0; pass < 7000; ++pass) {
         const double value = pass == 4500 ? 90 : 10;
-        chart.add_points(&value, 1);
+        fed.add(&value, 1);
     }
 
     const QImage image = rendered(chart);
@@ -195,13 +213,14 @@ TEST_F(StripChartTest, ATraceIsOneUnbrokenLineWhetherItsPointsAreSparseOrDense) 
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        StripChart chart(1, 5000);
+        FedChart fed(1, 5000);
+        StripChart& chart = fed.chart;
         chart.resize(201 + chart.plot_margins().left() + chart.plot_margins().right(), 140);
         chart.set_trace_color(0, kRed);
         chart.set_window_points(c.window);
         for (int pass = 0; pass < c.window; ++pass) {
             const double value = c.value(pass);
-            chart.add_points(&value, 1);
+            fed.add(&value, 1);
         }
 
         const QImage image = rendered(chart);
@@ -221,11 +240,12 @@ TEST_F(StripChartTest, ATraceIsOneUnbrokenLineWhetherItsPointsAreSparseOrDense) 
 }
 
 TEST_F(StripChartTest, TheTimeWindowShowsThatManyOfTheNewestPoints) {
-    StripChart chart(1, 1000);
+    FedChart fed(1, 1000);
+    StripChart& chart = fed.chart;
     chart.resize(300, 140);
     chart.set_trace_color(0, kRed);
-    feed(chart, 100, {20});
-    feed(chart, 10, {80});
+    feed(fed, 100, {20});
+    feed(fed, 10, {80});
 
     chart.set_window_points(10);
     QImage image = rendered(chart);
@@ -246,15 +266,16 @@ TEST_F(StripChartTest, TheTimeWindowShowsThatManyOfTheNewestPoints) {
 }
 
 TEST_F(StripChartTest, PausingKeepsThePictureWhilePointsKeepArriving) {
-    StripChart chart(1, 1000);
+    FedChart fed(1, 1000);
+    StripChart& chart = fed.chart;
     chart.resize(200, 140);
     chart.set_trace_color(0, kRed);
     chart.set_window_points(50);
-    feed(chart, 50, {30});
+    feed(fed, 50, {30});
 
     chart.set_paused(true);
     const QImage still = rendered(chart);
-    feed(chart, 20, {70});
+    feed(fed, 20, {70});
 
     EXPECT_EQ(rendered(chart), still);
     EXPECT_EQ(chart.history_size(), 70);
@@ -276,7 +297,8 @@ TEST_F(StripChartTest, PassesLeaveThePaintingToTheNextFrame) {
             return false;
         }
     };
-    StripChart chart(22, 1000);
+    FedChart fed(22, 1000);
+    StripChart& chart = fed.chart;
     chart.resize(400, 200);
     chart.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&chart));
@@ -285,21 +307,22 @@ TEST_F(StripChartTest, PassesLeaveThePaintingToTheNextFrame) {
     chart.installEventFilter(&counter);
 
     const std::vector<double> values(22, 40.0);
-    for (int pass = 0; pass < 2000; ++pass) chart.add_points(values.data(), 22);
+    for (int pass = 0; pass < 2000; ++pass) fed.add(values.data(), 22);
     EXPECT_EQ(counter.paints, 0) << "a pass painted the chart at once";
     EXPECT_TRUE(QTest::qWaitFor([&] { return counter.paints > 0; }, 5000))
         << "the new points were never drawn";
 }
 
 TEST_F(StripChartTest, TheCursorNamesThePointUnderTheMouseAndValueAtGivesItsValue) {
-    StripChart chart(1, 1000);
+    FedChart fed(1, 1000);
+    StripChart& chart = fed.chart;
     // 201 plot columns for 101 slots: each slot two columns further right.
     chart.resize(201 + chart.plot_margins().left() + chart.plot_margins().right(), 140);
     ASSERT_EQ(chart.plot_rect().width(), 201);
     chart.set_window_points(101);
     for (int pass = 0; pass < 300; ++pass) {
         const double value = pass;
-        chart.add_points(&value, 1);
+        fed.add(&value, 1);
     }
     QSignalSpy moved(&chart, &StripChart::cursor_moved);
 
@@ -326,12 +349,13 @@ TEST_F(StripChartTest, TheCursorNamesThePointUnderTheMouseAndValueAtGivesItsValu
 }
 
 TEST_F(StripChartTest, AClickWhilePausedPinsTheCursorToItsPointAsPointsArrive) {
-    StripChart chart(1, 1000);
+    FedChart fed(1, 1000);
+    StripChart& chart = fed.chart;
     chart.resize(201 + chart.plot_margins().left() + chart.plot_margins().right(), 140);
     chart.set_window_points(101);
     for (int pass = 0; pass < 300; ++pass) {
         const double value = pass;
-        chart.add_points(&value, 1);
+        fed.add(&value, 1);
     }
     const QRect plot = chart.plot_rect();
     chart.set_paused(true);
@@ -340,7 +364,7 @@ TEST_F(StripChartTest, AClickWhilePausedPinsTheCursorToItsPointAsPointsArrive) {
 
     for (int pass = 300; pass < 330; ++pass) {
         const double value = pass;
-        chart.add_points(&value, 1);
+        fed.add(&value, 1);
     }
     move_mouse(chart, plot.left(), plot.center().y());
     QEvent leave(QEvent::Leave);
@@ -354,7 +378,8 @@ TEST_F(StripChartTest, AClickWhilePausedPinsTheCursorToItsPointAsPointsArrive) {
 }
 
 TEST_F(StripChartTest, ANewBackgroundColourShowsInTheNextFrame) {
-    StripChart chart(1, 100);
+    FedChart fed(1, 100);
+    StripChart& chart = fed.chart;
     chart.resize(200, 140);
     const QPoint clear_of_grid = chart.plot_rect().topLeft() + QPoint(3, 3);
     EXPECT_TRUE(has_color_at(rendered(chart), clear_of_grid.x(), clear_of_grid.y(), 0x000000));
@@ -364,10 +389,11 @@ TEST_F(StripChartTest, ANewBackgroundColourShowsInTheNextFrame) {
 }
 
 TEST_F(StripChartTest, SavingWritesThePictureAsPng) {
-    StripChart chart(1, 100);
+    FedChart fed(1, 100);
+    StripChart& chart = fed.chart;
     chart.resize(200, 140);
     chart.set_trace_color(0, kRed);
-    feed(chart, 30, {50});
+    feed(fed, 30, {50});
     QTemporaryDir dir;
     const QString path = dir.filePath("chart.png");
 

@@ -114,6 +114,41 @@ TEST_F(LiveDataSession, ADataLogRecordsThePlottedChannels) {
     EXPECT_EQ(rows, 3 + 5);
 }
 
+// The history both charts draw takes every pass read, of every trace, whether its channel is on
+// the chart or not, and is emptied when the person takes the link down (a lost link keeps it).
+TEST_F(LiveDataSession, TheLiveHistoryTakesEveryPassOfEveryTraceUntilTheLinkIsTakenDown) {
+    constexpr int kPressureFeedback = 4;
+    const LiveHistory& history = system.live_history;
+    std::vector<double> plotted, bar, psi;
+    auto pass = [&] {
+        run_passes(1);
+        plotted.push_back(system.live.strip_percent_data[kPressureFeedback]);
+        bar.push_back(system.channels.pump_data[kPressureFeedback].scaled_value[0]);
+        psi.push_back(system.channels.pump_data[kPressureFeedback].scaled_value[1]);
+    };
+    pass();
+    pass();
+    system.choose_plot_channel(kPressureFeedback, 0);
+    ASSERT_EQ(system.channels.pump_data[kPressureFeedback].trace_on, 0);
+    pass();
+    pass();
+    system.choose_plot_channel(kPressureFeedback, 1);
+    pass();
+
+    ASSERT_EQ(history.plotted().size(), 5);
+    for (int back = 0; back < 5; ++back) {
+        const std::size_t at = plotted.size() - 1 - back;
+        EXPECT_EQ(history.plotted().value_at(kPressureFeedback, back), plotted[at]) << back;
+        EXPECT_EQ(history.value_at(0, kPressureFeedback, back), bar[at]) << back;
+        EXPECT_EQ(history.value_at(1, kPressureFeedback, back), psi[at]) << back;
+    }
+    EXPECT_GT(bar.back(), 0.0) << "the simulated pump holds pressure";
+
+    system.connection.disconnect_from_pump();
+    EXPECT_EQ(history.plotted().size(), 0);
+    EXPECT_EQ(history.value_at(0, kPressureFeedback, 0), std::nullopt);
+}
+
 // The controller on a line paced at 38400 baud, as on a cable: the bytes of a block longer than
 // its definition come after the expected ones, one every 0.26 ms.
 class LiveBlockSize : public LiveDataSession {

@@ -20,6 +20,7 @@ class LinkFixture : public ::testing::Test {
 protected:
     LinkFixture()
         : messages(ui, clock),
+          status_lines(ui),
           vars(ui, clock),
           link(ui, clock, ports,
                [this](const std::string&) {
@@ -31,7 +32,7 @@ protected:
           tx(link, vars, display, access, ui, clock, messages),
           display(vars, ui),
           access(ui, flags, display),
-          connection({link, tx, vars, display, access, flags, ui, clock, messages}) {
+          connection({link, tx, vars, display, access, flags, ui, clock, messages, status_lines}) {
         ports.set(1, "fake");
         vars.canvars_filename = fixture_dir() / "canvars_small.csv";
         vars.init_variables();
@@ -51,6 +52,7 @@ protected:
     VirtualClock clock;
     ScriptedUi ui;
     Messages messages;
+    StatusLines status_lines;
     PortMap ports;
     VariableTable vars;
     SerialLink link;

@@ -12,13 +12,12 @@ namespace {
 
 class StatusCodesTest : public ::testing::Test {
 protected:
-    StatusCodesTest() : messages(ui, clock), codes(ui, clock, messages, flags) {
+    StatusCodesTest() : messages(ui, clock), lines(ui), codes(ui, clock, messages, flags, lines) {
         write_file(dir / "canstatus.csv",
                    "* codes\r\n1\r\n0,Command fault,0,1\r\n1,Not used,0,1\r\n2,Supply OK,1,1\r\n3,Quiet "
                    "code,0,0\r\n");
         EXPECT_EQ(codes.init_status_code_read_file(dir / "canstatus.csv"), 0);
-        codes.connection_text = [this] { return line(mainp::status_line1); };
-        ui.set_text(ctrl(mainPanel, mainp::status_line1), "Pump connected on COM 1");
+        lines.set_line(1, "Pump connected on COM 1");
     }
     // A block whose status word (at position 1) is `word`.
     void pass(int word) {
@@ -33,6 +32,7 @@ protected:
     ScriptedUi ui;
     Messages messages;
     ProgramFlags flags;
+    StatusLines lines;
     StatusCodes codes;
 };
 
@@ -79,8 +79,8 @@ TEST_F(StatusCodesTest, TheConnectionLineIsRewrittenOnlyWhileItTellsOfAConnected
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.shown);
-        ui.set_text(ctrl(mainPanel, mainp::status_line1), c.shown);
-        ui.set_text(ctrl(mainPanel, mainp::status_line3), "left as it was");
+        lines.set_line(1, c.shown);
+        lines.set_line(3, "left as it was");
         pass(0x0004);
         EXPECT_EQ(line(mainp::status_line1), c.after);
     }

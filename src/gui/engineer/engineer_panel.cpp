@@ -95,7 +95,7 @@ QWidget* EngineerPanel::build_chart() {
     row->addWidget(right_list_, 1);
     layout->addLayout(row);
 
-    chart_ = new StripChart(StripChart::kDefaultTraceCount, StripChart::kDefaultHistoryPoints);
+    chart_ = new StripChart(s_.live_history.plotted());
     chart_->setObjectName("engineer_chart");
     chart_->set_background_color(0x000000);
     chart_->setMinimumHeight(160);

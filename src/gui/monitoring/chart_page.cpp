@@ -17,7 +17,7 @@ namespace zarn {
 
 namespace {
 
-constexpr int kPlottedChannels = StripChart::kDefaultTraceCount;
+constexpr int kPlottedChannels = LiveHistory::kTraces;
 // The time window's choices are in live passes; at the standard block's
 // hundred passes a second each is a number of seconds a person thinks in.
 constexpr double kNominalPassesPerSecond = 100.0;
@@ -76,9 +76,8 @@ ChartPage::ChartPage(System& system, QtUserInterface& ui, QWidget* parent) : QWi
     layout->addLayout(controls);
 
     auto* row = new QHBoxLayout;
-    chart_ = new StripChart(kPlottedChannels, StripChart::kDefaultHistoryPoints, this);
-    for (std::vector<TraceBuffer>& values : shown_values_)
-        values.assign(kPlottedChannels, TraceBuffer(StripChart::kDefaultHistoryPoints));
+    chart_ = new StripChart(s_.live_history.plotted(), this);
+    charts_.push_back(chart_);
     chart_->setObjectName("strip_chart");
     chart_->set_background_color(0x000000);
     left_ = new SideScale(SideScale::Side::left, this);
@@ -126,26 +125,18 @@ void ChartPage::add_scale_view(SideScale* left, SideScale* right, QComboBox* lef
     init_stripscale_lists();
 }
 
-void ChartPage::add_points(const std::array<double, kChannelCount>& percent) {
-    chart_->add_points(percent.data(), kPlottedChannels);
-    if (mirror_) mirror_->add_points(percent.data(), kPlottedChannels);
-    for (int u = 0; u < 2; ++u)
-        for (int i = 0; i < kPlottedChannels; ++i)
-            shown_values_[u][i].push(s_.channels.pump_data[i].scaled_value[u]);
+void ChartPage::pass_recorded() {
+    for (StripChart* chart : charts_) chart->points_added();
 }
 
-void ChartPage::clear() {
-    chart_->clear();
-    if (mirror_) mirror_->clear();
-    for (std::vector<TraceBuffer>& values : shown_values_)
-        for (TraceBuffer& trace : values) trace.clear();
+void ChartPage::history_cleared() {
+    for (StripChart* chart : charts_) chart->history_cleared();
 }
 
 void ChartPage::update_traces() {
     for (int i = 0; i < kPlottedChannels; ++i) {
         const PumpChannel& ch = s_.channels.pump_data[i];
-        for (StripChart* chart : {chart_, mirror_}) {
-            if (!chart) continue;
+        for (StripChart* chart : charts_) {
             chart->set_trace_color(i, rgb_of(ch.trace_color));
             chart->set_trace_visible(i, ch.shown && ch.trace_on);
         }
@@ -200,15 +191,15 @@ void ChartPage::show_cursor(int points_back) {
     QStringList parts;
     for (int i = 0; i < kPlottedChannels; ++i) {
         if (!chart_->trace_visible(i)) continue;
-        if (!chart_->value_at(i, points_back) || points_back >= shown_values_[u][i].size()) continue;
-        const PumpChannel& ch = s_.channels.pump_data[i];
         // The value the point stood for, as the live table showed it at that pass, even where
         // the trace is drawn clipped at the chart's edge.
-        const double value = shown_values_[u][i].back(points_back);
+        const std::optional<double> value = s_.live_history.value_at(u, i, points_back);
+        if (!value) continue;
+        const PumpChannel& ch = s_.channels.pump_data[i];
         parts << QStringLiteral("<span style='color:#%1'>&#9632;</span> %2 %3 %4")
                      .arg(rgb_of(ch.trace_color), 6, 16, QChar('0'))
                      .arg(to_qstring(ch.name).toHtmlEscaped())
-                     .arg(value, 0, 'f', ch.precision)
+                     .arg(*value, 0, 'f', ch.precision)
                      .arg(to_qstring(ch.unit_name[u]).toHtmlEscaped());
     }
     cursor_text_->setText(

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "app/system.h"
-#include "gui/monitoring/trace_buffer.h"
 #include "gui/program/qt_user_interface.h"
 #include "monitor/chart_scale.h"
 
@@ -20,25 +19,28 @@ class StripChart;
 // The strip chart of the live channels on a fixed 0 to 100 axis, with a
 // side scale on each hand that reads the axis in one chosen channel's units,
 // pause, the time window, a cursor that reads every trace, and a picture of
-// the chart saved as PNG.
+// the chart saved as PNG. It draws the core's live history (LiveHistory) and
+// keeps no points of its own.
 class ChartPage : public QWidget {
 public:
     ChartPage(System& system, QtUserInterface& ui, QWidget* parent = nullptr);
 
-    // A second chart (the engineer panel's) that shows the same traces.
-    void mirror_to(StripChart* chart) { mirror_ = chart; }
+    // A second chart over the same history (the engineer panel's): it takes the traces'
+    // colours and visibility from here and hears of new passes with this page's chart.
+    void add_chart(StripChart* chart) { charts_.push_back(chart); }
     // Another pair of side scales with their lists (the engineer panel's): they show the same two
     // channels as this page's, and a choice in either list changes both.
     void add_scale_view(SideScale* left, SideScale* right, QComboBox* left_list, QComboBox* right_list);
-    // One point per trace, every live pass.
-    void add_points(const std::array<double, kChannelCount>& percent);
+    // The live history took a pass: the charts show it in their next frame.
+    void pass_recorded();
     // Colours and visibility of the traces, after a definition load or a switch.
     void update_traces();
     // The scale lists and both scales, after a definition load or a unit change.
     void init_stripscale_lists();
     void update_graph_leftscale();
     void update_graph_rightscale();
-    void clear();
+    // The live history was emptied: so are the charts.
+    void history_cleared();
 
     StripChart* chart() const { return chart_; }
     SideScale* left_scale() const { return left_; }
@@ -64,7 +66,8 @@ private:
     QComboBox* right_list_ = nullptr;
     QPushButton* pause_ = nullptr;
     QLabel* cursor_text_ = nullptr;
-    StripChart* mirror_ = nullptr;
+    // This page's chart first.
+    std::vector<StripChart*> charts_;
     struct ScaleView {
         SideScale* left;
         SideScale* right;
@@ -73,9 +76,6 @@ private:
     };
     // This page's own scales first.
     std::vector<ScaleView> views_;
-    // The values the points stood for, per unit system and trace, newest last: the cursor
-    // reads these rather than turning the plotted percent back over another span.
-    std::vector<TraceBuffer> shown_values_[2];
 };
 
 }  // namespace zarn

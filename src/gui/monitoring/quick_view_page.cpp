@@ -119,6 +119,11 @@ void QuickViewPage::arrange() {
     refresh();
 }
 
+void QuickViewPage::showEvent(QShowEvent* event) {
+    refresh();
+    QWidget::showEvent(event);
+}
+
 void QuickViewPage::refresh() {
     const int u = s_.variables.display_units == 1 ? 1 : 0;
     if (!displacement_command_->hasFocus()) {

@@ -21,13 +21,17 @@ public:
 
     // Places the gauges for the control mode and takes the channels' ranges, units and colours.
     void arrange();
-    // The latest values; cheap when nothing moved.
+    // The latest values of the channel records and the displacement command; cheap when
+    // nothing moved. The program calls it after every live pass while the page is shown.
     void refresh();
 
     enum Gauge { displacement, pressure, load_sense, torque, kGauges };
     BarGauge* gauge(Gauge g) const { return gauges_[g]; }
     // Which gauges the control mode uses.
     static std::array<bool, kGauges> gauges_for_mode(int mode);
+
+protected:
+    void showEvent(QShowEvent* event) override;
 
 private:
     int channel_named(const char* name) const;

@@ -41,7 +41,7 @@ StatusPanel::StatusPanel(System& system, QtUserInterface& ui, QWidget* parent)
     setObjectName("statusPanel");
     auto* status_box = new QGroupBox("Controller status");
     auto* status_layout = new QVBoxLayout(status_box);
-    summary_ = new StatusSummary(ui.controls(), status_box);
+    summary_ = new StatusSummary(system.status_lines, status_box);
     status_layout->addWidget(summary_);
 
     auto* layout = new QHBoxLayout(this);
@@ -67,7 +67,6 @@ QWidget* StatusPanel::build_codes() {
     ui_.controls().add(at(status::code_list), codes_, ControlRegistry::Kind::check_list);
     // The ticks are the controller's to set; a click on one is put back.
     connect(codes_, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) { code_clicked(item); });
-    connect(codes_->model(), &QAbstractItemModel::dataChanged, summary_, &StatusSummary::refresh_soon);
     column->addWidget(codes_, 1);
 
     auto* count_row = new QHBoxLayout;
@@ -101,7 +100,6 @@ QWidget* StatusPanel::build_log() {
         [this] {
             log_->moveCursor(QTextCursor::End);
             log_->ensureCursorVisible();
-            summary_->refresh_soon();
         },
         Qt::QueuedConnection);
     column->addWidget(log_, 1);

@@ -1,28 +1,15 @@
 #include "gui/monitoring/status_summary.h"
 
-#include <QEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
-#include <QLineEdit>
-#include <QTimer>
+#include <QPointer>
 
-#include "ui/panels.h"
+#include "gui/widgets/control_registry.h"
 
 namespace zarn {
 
-namespace {
-
-QString text_of(QWidget* widget) {
-    if (auto* label = qobject_cast<QLabel*>(widget)) return label->text();
-    if (auto* line = qobject_cast<QLineEdit*>(widget)) return line->text();
-    return {};
-}
-
-}  // namespace
-
-StatusSummary::StatusSummary(ControlRegistry& controls, QWidget* parent)
-    : QWidget(parent), controls_(controls) {
+StatusSummary::StatusSummary(StatusLines& status, QWidget* parent) : QWidget(parent), status_(status) {
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(0, 0, 0, 0);
     lamp_ = new QFrame(this);
@@ -46,44 +33,16 @@ StatusSummary::StatusSummary(ControlRegistry& controls, QWidget* parent)
     strong.setBold(true);
     lines_[1]->setFont(strong);
     grid->setColumnStretch(1, 1);
-    watch_main_lamp();
+    status.changed.subscribe([summary = QPointer<StatusSummary>(this)] {
+        if (summary) summary->refresh();
+    });
     refresh();
-}
-
-void StatusSummary::watch_main_lamp() {
-    if (watched_lamp_) return;
-    watched_lamp_ = controls_.find(ctrl(mainPanel, mainp::status_lamp));
-    if (watched_lamp_) watched_lamp_->installEventFilter(this);
 }
 
 void StatusSummary::refresh() {
-    refresh_queued_ = false;
-    watch_main_lamp();
-    for (int i = 0; i < 3; ++i)
-        lines_[i]->setText(text_of(controls_.find(ctrl(mainPanel, mainp::status_line1 + i))));
-    if (!watched_lamp_) return;
-    QPalette palette = lamp_->palette();
-    palette.setColor(QPalette::Window, watched_lamp_->palette().color(QPalette::Window));
-    lamp_->setAutoFillBackground(watched_lamp_->autoFillBackground());
-    lamp_->setPalette(palette);
-}
-
-void StatusSummary::refresh_soon() {
-    if (refresh_queued_) return;
-    refresh_queued_ = true;
-    QTimer::singleShot(0, this, [this] { refresh(); });
-}
-
-bool StatusSummary::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == watched_lamp_ &&
-        (event->type() == QEvent::PaletteChange || event->type() == QEvent::DynamicPropertyChange))
-        refresh_soon();
-    return QWidget::eventFilter(watched, event);
-}
-
-void StatusSummary::showEvent(QShowEvent* event) {
-    refresh();
-    QWidget::showEvent(event);
+    for (int i = 0; i < 3; ++i) lines_[i]->setText(to_qstring(status_.line(i + 1)));
+    const int color = status_.lamp_color();
+    show_lamp(lamp_, status_.lamp_on(), color < 0 ? std::nullopt : std::optional<QRgb>(QRgb(color)));
 }
 
 }  // namespace zarn

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <limits>
 
 #include "gui/monitoring/trace_raster.h"
 
@@ -37,17 +36,11 @@ QColor toward_contrast(const QColor& background, double share) {
 
 }  // namespace
 
-StripChart::StripChart(int trace_count, int history_points, QWidget* parent) : QWidget(parent) {
-    const int traces = std::max(1, trace_count);
-    const int history = std::max(2, history_points);
-    traces_.reserve(traces);
-    for (int t = 0; t < traces; ++t) {
-        traces_.emplace_back(history);
-        colors_.emplace_back(kStartColors[t % kStartColors.size()]);
-    }
-    visible_.assign(traces, true);
-    window_values_.resize(history);
-    window_points_ = std::min(1000, history);
+StripChart::StripChart(const TraceHistory& history, QWidget* parent) : QWidget(parent), history_(history) {
+    for (int t = 0; t < trace_count(); ++t) colors_.emplace_back(kStartColors[t % kStartColors.size()]);
+    visible_.assign(trace_count(), true);
+    window_values_.resize(history_capacity());
+    window_points_ = std::min(1000, history_capacity());
 
     // The top margin leaves a line for the side scales' titles above their
     // top label; top and bottom leave half a label beyond the axis ends.
@@ -62,23 +55,12 @@ StripChart::StripChart(int trace_count, int history_points, QWidget* parent) : Q
     connect(&frame_timer_, &QTimer::timeout, this, &StripChart::on_frame);
 }
 
-int StripChart::history_capacity() const { return traces_.front().capacity(); }
-
-int StripChart::history_size() const { return traces_.front().size(); }
-
-void StripChart::add_points(const double* percent, int count) {
-    const int given = percent ? std::clamp(count, 0, trace_count()) : 0;
-    for (int t = 0; t < trace_count(); ++t) {
-        traces_[t].push(t < given ? percent[t] : std::numeric_limits<double>::quiet_NaN());
-    }
-    ++passes_;
+void StripChart::points_added() {
     points_arrived_ = true;
     request_frame();
 }
 
-void StripChart::clear() {
-    for (TraceBuffer& trace : traces_) trace.clear();
-    passes_ = 0;
+void StripChart::history_cleared() {
     pause_pass_ = 0;
     update();
     if (cursor_on_) announce_cursor();
@@ -124,7 +106,7 @@ void StripChart::set_paused(bool paused) {
     paused_ = paused;
     const bool cursor_was_on = cursor_on_;
     if (paused) {
-        pause_pass_ = passes_;
+        pause_pass_ = history_.passes();
     } else {
         cursor_pinned_ = false;
         cursor_on_ = cursor_on_ && underMouse();
@@ -134,10 +116,7 @@ void StripChart::set_paused(bool paused) {
 }
 
 std::optional<double> StripChart::value_at(int trace, int points_back) const {
-    if (trace < 0 || trace >= trace_count() || points_back < 0 || points_back >= history_size()) {
-        return std::nullopt;
-    }
-    return traces_[trace].back(points_back);
+    return history_.value_at(trace, points_back);
 }
 
 int StripChart::cursor_points_back() const {
@@ -169,10 +148,12 @@ QSize StripChart::sizeHint() const { return {640, 320}; }
 QSize StripChart::minimumSizeHint() const { return {120, 80}; }
 
 StripChart::View StripChart::view() const {
-    const std::int64_t end_back = paused_ ? passes_ - pause_pass_ : 0;
+    const std::int64_t passes = history_.passes();
+    // A history emptied while paused (and not yet told) holds fewer passes than at the pause.
+    const std::int64_t end_back = paused_ ? std::max<std::int64_t>(0, passes - pause_pass_) : 0;
     const std::int64_t held = history_size();
     View result;
-    result.filled = static_cast<int>(std::min<std::int64_t>(window_points_, passes_ - end_back));
+    result.filled = static_cast<int>(std::clamp<std::int64_t>(passes - end_back, 0, window_points_));
     result.shown = static_cast<int>(std::clamp<std::int64_t>(held - end_back, 0, result.filled));
     result.end_back = static_cast<int>(std::min(end_back, held));
     return result;
@@ -327,7 +308,7 @@ void StripChart::draw_trace(TraceRaster& raster, int trace, const View& shown, c
     // Each pixel column gets the first, last, lowest and highest of the
     // points that fall into it: a full history of every trace stays cheap to
     // draw, and a one-pass spike still shows.
-    traces_[trace].copy_out(shown.end_back, shown.shown, window_values_.data());
+    history_.copy_out(trace, shown.end_back, shown.shown, window_values_.data());
     const double* values = window_values_.data();
     const double pixels_per_percent = (area.height() - 1) / 100.0;
     const int bottom = area.bottom();

@@ -10,42 +10,41 @@
 #include <optional>
 #include <vector>
 
-#include "gui/monitoring/trace_buffer.h"
+#include "monitor/trace_history.h"
 
 namespace zarn {
 
 class TraceRaster;
 
-// A scrolling strip chart of many traces on one fixed 0 to 100 axis, fed one
-// point per trace per live pass. Points go into ring buffers; the picture is
-// redrawn at most 30 times a second however fast they come, and only when
-// something new arrived, so a fast link never makes the window sluggish.
-// It knows numbers, colours and nothing of channels, so any live view can
-// use it.
+// A scrolling strip chart of many traces on one fixed 0 to 100 axis, drawn
+// from a history of points it does not own (one point per trace per live
+// pass), so that several charts show one history. The owner tells it when
+// points arrived; the picture is redrawn at most 30 times a second however
+// fast they come, and only when something new arrived, so a fast link never
+// makes the window sluggish. It knows numbers, colours and nothing of
+// channels, so any live view can use it.
 class StripChart : public QWidget {
     Q_OBJECT
 
 public:
-    static constexpr int kDefaultTraceCount = 22;
-    static constexpr int kDefaultHistoryPoints = 5000;
     // The time windows worth offering, in points; the owner turns seconds
     // into points from the live rate it sees.
     static constexpr std::array<int, 5> kWindowChoices{250, 500, 1000, 2000, 5000};
 
-    // `history_points` is the longest window the chart can show.
-    explicit StripChart(int trace_count = kDefaultTraceCount, int history_points = kDefaultHistoryPoints,
-                        QWidget* parent = nullptr);
+    // One trace for each of the history's; its capacity is the longest window
+    // the chart can show. The history must outlive the chart. Values beyond 0
+    // to 100 are drawn at the edge; a value that is not a number is a gap.
+    explicit StripChart(const TraceHistory& history, QWidget* parent = nullptr);
 
-    int trace_count() const { return static_cast<int>(traces_.size()); }
-    int history_capacity() const;
+    int trace_count() const { return history_.trace_count(); }
+    int history_capacity() const { return history_.capacity(); }
     // Points held per trace; every trace holds the same number.
-    int history_size() const;
+    int history_size() const { return history_.size(); }
 
-    // One point for each trace, trace i taking percent[i]. Values beyond 0 to
-    // 100 are kept as given and drawn at the edge; traces beyond `count` get
-    // a gap, as does a value that is not a number.
-    void add_points(const double* percent, int count);
-    void clear();
+    // The history took one or more passes: the next frame shows them.
+    void points_added();
+    // The history was emptied: the picture empties at once.
+    void history_cleared();
 
     void set_trace_color(int trace, QRgb color);
     QRgb trace_color(int trace) const;
@@ -64,7 +63,7 @@ public:
     bool paused() const { return paused_; }
 
     // The value trace `trace` received `points_back` passes ago (0 = the
-    // newest), as given; none when that point is no longer held.
+    // newest), as the history holds it; none when that point is no longer held.
     std::optional<double> value_at(int trace, int points_back) const;
     // Points back from the newest held point to the point under the cursor,
     // or -1 when the cursor is off or over no point.
@@ -119,11 +118,10 @@ private:
     void draw_cursor(QPainter& painter, const QRect& plot) const;
     void draw_paused_note(QPainter& painter) const;
 
-    std::vector<TraceBuffer> traces_;
+    const TraceHistory& history_;
     std::vector<QColor> colors_;
     std::vector<bool> visible_;
-    std::int64_t passes_ = 0;  // points added per trace since the last clear
-    std::int64_t pause_pass_ = 0;
+    std::int64_t pause_pass_ = 0;  // the history's passes when the picture was paused
     int window_points_;
     bool paused_ = false;
     bool points_arrived_ = false;  // since the last frame

@@ -17,6 +17,7 @@
 #include "gui/program/start_mode_dialog.h"
 #include "gui/program/tool_panel.h"
 #include "runtime/text_format.h"
+#include "variables/variable_numbers.h"
 
 namespace zarn {
 
@@ -54,7 +55,6 @@ DesktopProgram::~DesktopProgram() = default;
 void DesktopProgram::wire() {
     QObject::connect(&screen_timer_, &QTimer::timeout, [this] {
         if (!window_) return;
-        if (window_->quick_view()->isVisible()) window_->quick_view()->refresh();
         if (window_->data_page()->isVisible()) window_->data_page()->flush();
     });
 
@@ -85,7 +85,7 @@ bool DesktopProgram::build_panels(const std::function<void(const std::string&)>&
 void DesktopProgram::wire_monitor_screens() {
     // A new definition or unit system: names, ranges, colours and places follow.
     ChartPage* chart = window_->chart_page();
-    chart->mirror_to(engineer_panel_->chart());
+    chart->add_chart(engineer_panel_->chart());
     chart->add_scale_view(engineer_panel_->left_scale(), engineer_panel_->right_scale(),
                           engineer_panel_->left_list(), engineer_panel_->right_list());
     system_.channels.arranged.subscribe([this, chart] {
@@ -96,10 +96,17 @@ void DesktopProgram::wire_monitor_screens() {
         // A new definition brings other rows: the page follows at once, not at its next frame.
         window_->data_page()->flush();
     });
-    system_.live.pass_read.subscribe(
-        [chart](const std::array<double, kChannelCount>& percent) { chart->add_points(percent); });
+    // The core's live history has taken the pass (it subscribed first); the screens show it.
+    system_.live.pass_read.subscribe([this, chart](const std::array<double, kChannelCount>&) {
+        chart->pass_recorded();
+        if (window_->quick_view()->isVisible()) window_->quick_view()->refresh();
+    });
+    system_.display.variable_refreshed.subscribe([this](int number) {
+        if (number == kDisplacementCommand && window_->quick_view()->isVisible())
+            window_->quick_view()->refresh();
+    });
     system_.plot_changed.subscribe([chart](int) { chart->update_traces(); });
-    system_.connection.disconnected.subscribe([chart] { chart->clear(); });
+    system_.connection.disconnected.subscribe([chart] { chart->history_cleared(); });
     system_.display.table_refreshed.subscribe([this, chart] {
         window_->quick_view()->arrange();
         chart->init_stripscale_lists();

@@ -93,19 +93,24 @@ bool shows_text(QWidget* widget) {
 }
 
 // A lamp keeps its colour while it is off and shows it again when lit.
-void show_lamp(QWidget* widget) {
+void show_lamp_of_widget(QWidget* widget) {
     const QVariant kept = widget->property("lamp_color");
-    const QColor lit = kept.isValid() ? kept.value<QColor>() : QColor(0x00, 0xC0, 0x00);
-    const QColor face = widget->property("lamp_on").toBool() ? lit : QColor(0x60, 0x60, 0x60);
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, face);
-    palette.setColor(QPalette::Base, face);
-    palette.setColor(QPalette::Button, face);
-    widget->setAutoFillBackground(true);
-    widget->setPalette(palette);
+    show_lamp(widget, widget->property("lamp_on").toBool(),
+              kept.isValid() ? std::optional<QRgb>(kept.value<QColor>().rgb()) : std::nullopt);
 }
 
 }  // namespace
+
+void show_lamp(QWidget* lamp, bool on, std::optional<QRgb> color) {
+    const QColor lit = color ? QColor(*color) : QColor(0x00, 0xC0, 0x00);
+    const QColor face = on ? lit : QColor(0x60, 0x60, 0x60);
+    QPalette palette = lamp->palette();
+    palette.setColor(QPalette::Window, face);
+    palette.setColor(QPalette::Base, face);
+    palette.setColor(QPalette::Button, face);
+    lamp->setAutoFillBackground(true);
+    lamp->setPalette(palette);
+}
 
 void ControlRegistry::add(ControlRef ref, QWidget* widget, Kind kind, QLabel* label) {
     if (!ref.bound() || widget == nullptr) return;
@@ -155,7 +160,7 @@ void ControlRegistry::set_value(ControlRef ref, int value) {
     QSignalBlocker quiet(widget);
     if (found->kind == Kind::lamp) {
         widget->setProperty("lamp_on", value != 0);
-        show_lamp(widget);
+        show_lamp_of_widget(widget);
         return;
     }
     set_int_value(widget, value);
@@ -259,7 +264,7 @@ void ControlRegistry::set_color(ControlRef ref, int rgb) {
     QColor color(QRgb(static_cast<unsigned>(rgb) & 0xFFFFFFu));
     if (found->kind == Kind::lamp) {
         widget->setProperty("lamp_color", color);
-        show_lamp(widget);
+        show_lamp_of_widget(widget);
         return;
     }
     QPalette palette = widget->palette();

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <QColor>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -20,6 +22,9 @@ namespace zarn {
 // so that no byte a controller sends is lost on the way to the screen.
 QString to_qstring(const std::string& text);
 std::string from_qstring(const QString& text);
+
+// Paints a lamp drawn as a bare frame: lit in `color` (green when none was given), grey while off.
+void show_lamp(QWidget* lamp, bool on, std::optional<QRgb> color);
 
 // The widgets behind the core's ControlRefs, and the panel calls applied to
 // them by widget type. A ref with no live widget is ignored, as the core
