@@ -140,5 +140,31 @@ TEST_F(DownloadPanelTest, AFileChosenOnThePanelArrivesWhole) {
     EXPECT_EQ(status.substr(status.find("\nwrong errors=")), "\nwrong errors=3  unknown errors=0");
 }
 
+// The delivered image as shipped: opened with the panel, sent whole, the controller back in its
+// new software with the settings it had before.
+TEST_F(DownloadPanelTest, TheDeliveredImageRunsToTheEndWithTheSettingsRestored) {
+    DesktopProgram& p = make("", true);
+    p.simulator()->set_value(21, 140);
+    ASSERT_EQ(p.start(), 1);
+    p.system().access.access_level = 1;
+    p.system().access.limit_access();
+    MainWindow* window = p.window();
+    window->tabs()->setCurrentIndex(window->page_index(window->files_page()));
+    when_modal([&](QWidget* panel) {
+        when_modal([](QWidget* question) { button_named(question, "Yes")->click(); });
+        QTest::mouseClick(panel->findChild<QPushButton*>("begin_button"), Qt::LeftButton);
+        QTest::mouseClick(panel->findChild<QPushButton*>("exit_button"), Qt::LeftButton);
+    });
+    QTest::mouseClick(window->files_page()->findChild<QPushButton*>("download_button"), Qt::LeftButton);
+    testing::expect_all_dialogs_answered();
+    EXPECT_EQ(p.system().download.result, HexDownload::Result::completed);
+    EXPECT_EQ(p.simulator()->counters().boot.records_received, 8195);
+    EXPECT_EQ(p.simulator()->flash().size(), 131072u);
+    EXPECT_EQ(p.simulator()->mode(), sim::SimMode::kApplication);
+    EXPECT_EQ(p.simulator()->value(21), 140);
+    EXPECT_EQ(p.simulator()->counters().nonvolatile_stores, 1);
+    EXPECT_EQ(p.system().connection.connection_status, connected);
+}
+
 }  // namespace
 }  // namespace zarn
