@@ -28,12 +28,12 @@ protected:
     static void SetUpTestSuite() { testing::ensure_application(); }
     void SetUp() override {
         fs::copy(test::data_dir(), dir / "program", fs::copy_options::recursive);
-        setenv("XDG_DATA_HOME", (dir / "data").c_str(), 1);
-        setenv("ZARNOLVE_PROGRAM_FILES", (dir / "programs").c_str(), 1);
+        zarn::test::set_env("XDG_DATA_HOME", (dir / "data").string());
+        zarn::test::set_env("ZARNOLVE_PROGRAM_FILES", (dir / "programs").string());
     }
     void TearDown() override {
-        unsetenv("ZARNOLVE_PROGRAM_FILES");
-        unsetenv("ZARNOLVE_PORTS");
+        zarn::test::unset_env("ZARNOLVE_PROGRAM_FILES");
+        zarn::test::unset_env("ZARNOLVE_PORTS");
     }
 
     test::TempDir dir;
@@ -49,7 +49,7 @@ TEST_F(ConfigurationProgramTest, AnInstalledOneIsStartedForAStandardControllerAn
     test::BackgroundProgram controller(
         {test::zarnsim(), "--standard", "--state", (dir / "nvram.txt").string()});
     ASSERT_EQ(controller.first_line().rfind("/dev/", 0), 0u) << controller.first_line();
-    setenv("ZARNOLVE_PORTS", ("1=" + controller.first_line()).c_str(), 1);
+    zarn::test::set_env("ZARNOLVE_PORTS", "1=" + controller.first_line());
 
     QString title, message;
     testing::when_modal([&](QWidget* dialog) {

@@ -27,12 +27,12 @@ protected:
 
     void SetUp() override {
         std::filesystem::copy(test::data_dir(), dir / "program", std::filesystem::copy_options::recursive);
-        setenv("XDG_DATA_HOME", (dir / "data").c_str(), 1);
-        unsetenv("ZARNOLVE_PORTS");
+        zarn::test::set_env("XDG_DATA_HOME", (dir / "data").string());
+        zarn::test::unset_env("ZARNOLVE_PORTS");
     }
     void TearDown() override {
         program.reset();
-        unsetenv("ZARNOLVE_PORTS");
+        zarn::test::unset_env("ZARNOLVE_PORTS");
     }
 
     DesktopProgram& make(const std::string& command_line, bool use_sim) {

@@ -65,7 +65,7 @@ TEST_F(DesktopProgramTest, StartsOfflineWithMinusCAndShowsEveryStepWithSdbg) {
 }
 
 TEST_F(DesktopProgramTest, WithNoPortsTheFourButtonPanelOffersOfflineAndTheProgramRuns) {
-    setenv("ZARNOLVE_PORTS", "3=/nonexistent/tty", 1);
+    zarn::test::set_env("ZARNOLVE_PORTS", "3=/nonexistent/tty");
     DesktopProgram& p = make("", false);
     QString asked;
     when_modal([&](QWidget* dialog) {
@@ -83,7 +83,7 @@ TEST_F(DesktopProgramTest, WithNoPortsTheFourButtonPanelOffersOfflineAndTheProgr
 }
 
 TEST_F(DesktopProgramTest, ExitChosenAtTheFourButtonPanelEndsWithCodeZero) {
-    setenv("ZARNOLVE_PORTS", "3=/nonexistent/tty", 1);
+    zarn::test::set_env("ZARNOLVE_PORTS", "3=/nonexistent/tty");
     DesktopProgram& p = make("", false);
     when_modal([](QWidget* dialog) { button_named(dialog, "EXIT")->click(); });
     EXPECT_EQ(p.start(), 0);

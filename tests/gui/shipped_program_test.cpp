@@ -63,8 +63,8 @@ protected:
     static void SetUpTestSuite() { testing::ensure_application(); }
     void SetUp() override {
         std::filesystem::copy(test::data_dir(), dir / "program", std::filesystem::copy_options::recursive);
-        setenv("XDG_DATA_HOME", (dir / "data").c_str(), 1);
-        unsetenv("ZARNOLVE_PORTS");
+        zarn::test::set_env("XDG_DATA_HOME", (dir / "data").string());
+        zarn::test::unset_env("ZARNOLVE_PORTS");
     }
     // Turns the run loop as the program does, waiting for events, until `done` or the deadline.
     template <typename Done>

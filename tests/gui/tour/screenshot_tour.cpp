@@ -100,7 +100,7 @@ int main(int argc, char** argv) {
     const std::filesystem::path out = argv[1];
     std::filesystem::create_directories(out);
     zarn::test::TempDir home;
-    setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
+    zarn::test::set_env("XDG_DATA_HOME", (home / "data").string());
     bool ok = tour(out, "offline", "-c", false);
     ok &= tour(out, "connected", "", true);
     return ok ? 0 : 1;
