@@ -6,10 +6,9 @@
 
 #include "cli/argument_checks.h"
 #include "cli/link_reports.h"
-#include "runtime/line_reader.h"
 #include "runtime/text_format.h"
-#include "runtime/text_utils.h"
 #include "runtime/utf8_path.h"
+#include "settings/settings_difference.h"
 #include "variables/engineering_text.h"
 #include "variables/scaling.h"
 
@@ -161,32 +160,17 @@ int check_diff_settings(CommandContext& c, const FileArgs& a) {
 }
 
 int run_diff_settings(CommandContext& c, const FileArgs& a) {
-    System& s = c.system;
-    LineReader reader{a.path()};
-    std::string line;
-    int differences = 0;
-    while (ini_read_line(reader, line) > 0) {
-        if (line.empty() || line[0] == ':') continue;
-        SettingsEntry entry;
-        if (!parse_settings_entry(line, entry) || entry.number < 1 || entry.number >= kVariableCount)
-            continue;
-        const Variable& v = *s.variables.find(entry.number);
-        if (v.kind == kind_text) {
-            const std::string controller = without_line_end(v.text);
-            if (controller == entry.value) continue;
-            c.out << entry.number << " " << v.name << ": file \"" << entry.value << "\", controller \""
-                  << controller << "\"\n";
-        } else {
-            int value = 0;
-            scan(entry.value, "%d", value);
-            if (value == v.value) continue;
-            c.out << entry.number << " " << v.name << ": file "
-                  << shown_value(s.variables, entry.number, value) << ", controller "
-                  << shown_value(s.variables, entry.number, v.value) << "\n";
-        }
-        ++differences;
+    const VariableTable& vars = c.system.variables;
+    const std::vector<SettingDifference> differences = settings_difference(vars, a.path());
+    for (const SettingDifference& d : differences) {
+        c.out << d.number << " " << vars.find(d.number)->name << ": ";
+        if (d.is_text)
+            c.out << "file \"" << d.file_text << "\", controller \"" << d.controller_text << "\"\n";
+        else
+            c.out << "file " << shown_value(vars, d.number, d.file_value) << ", controller "
+                  << shown_value(vars, d.number, d.controller_value) << "\n";
     }
-    if (differences == 0) c.out << "No differences\n";
+    if (differences.empty()) c.out << "No differences\n";
     return kExitOk;
 }
 

@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFrame>
@@ -16,7 +15,6 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTabWidget>
-#include <QUrl>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -340,7 +338,8 @@ void MainWindow::take_screenshot() {
 
 void MainWindow::open_manual() {
     const std::filesystem::path manual = s_.program_dir / "ZARNGUI_User_Manual.pdf";
-    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(to_qstring(manual.string()))))
+    // The desktop's own open action for the file, never a shell.
+    if (!ui_.open_path(manual))
         s_.messages.show_timed_message("The user manual could not be opened", 2);
     s_.clock.delay(0.01);
 }
