@@ -13,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTextCursor>
 
 #include "desktop_fixture.h"
 
@@ -298,6 +299,36 @@ TEST_F(SettingsFilesPageTest, DisplayAccessCannotWriteSettingsFiles) {
     program->system().access.limit_access();
     EXPECT_TRUE(page_button("save_user_button")->isEnabled());
     EXPECT_TRUE(page_button("save_tuning_button")->isEnabled());
+}
+
+// View settings: the pump's settings as text, read only; the search field finds a name with
+// Enter, the next match with Enter again, and says when there is none.
+TEST_F(SettingsFilesPageTest, TheSettingsViewFindsWhatIsSearchedFor) {
+    DesktopProgram& p = open_page(1);
+    p.system().variables.find(21)->value = 90;
+    std::string first, missing;
+    bool read_only = false;
+    when_modal([&](QWidget* view) {
+        EXPECT_EQ(view->windowTitle(), "Viewing pump settings");
+        auto* text = view->findChild<QPlainTextEdit*>("settings_text");
+        read_only = text->isReadOnly();
+        auto* search = view->findChild<QLineEdit*>("search");
+        QTest::keyClicks(search, "Pump size");
+        QTest::keyClick(search, Qt::Key_Return);
+        QTextCursor at = text->textCursor();
+        at.select(QTextCursor::LineUnderCursor);
+        first = at.selectedText().toStdString();
+        search->clear();
+        QTest::keyClicks(search, "no such setting");
+        QTest::keyClick(search, Qt::Key_Return);
+        missing = view->findChild<QLabel*>("found")->text().toStdString();
+        QTest::mouseClick(view->findChild<QPushButton*>("close_button"), Qt::LeftButton);
+    });
+    click("view_button");
+    testing::expect_all_dialogs_answered();
+    EXPECT_TRUE(read_only);
+    EXPECT_EQ(first, "Pump size (cc)=90");
+    EXPECT_EQ(missing, "Not found");
 }
 
 }  // namespace
