@@ -96,8 +96,9 @@ int TuningDefaults::send_factory_file(const std::string& title, const std::strin
     if (settings_.load_pump_parameters(factory_default_file, title, true) < 0) {
         // The file is there: the pump did not take it all, or its settings did not all come back.
         s_.display.update_all_variable_controls();
-        s_.ui.message_box("ERROR", "The factory default settings were not all sent and read back.\n"
-                                   "Check the connection and reset again.");
+        s_.ui.message_box("ERROR",
+                          "The factory default settings were not all sent and read back.\n"
+                          "Check the connection and reset again.");
         return -1;
     }
     s_.display.update_all_variable_controls();

@@ -31,8 +31,8 @@ TEST_F(UserManualTest, TheManualButtonOpensTheBuiltManual) {
     const test::RunResult text = test::run_program({pdftotext.toStdString(), built.string(), "-"});
     ASSERT_EQ(text.status, 0) << text.err;
     for (const char* heading : {"ZARN/OLVE GUI User Manual", "Connecting", "Access levels", "The pages",
-                                "Settings Files page", "Printing", "Software update", "Monitoring and logging",
-                                "The engineer panels", "Troubleshooting the link"})
+                                "Settings Files page", "Printing", "Software update",
+                                "Monitoring and logging", "The engineer panels", "Troubleshooting the link"})
         EXPECT_NE(text.out.find(heading), std::string::npos) << heading;
 }
 

@@ -339,8 +339,7 @@ void MainWindow::take_screenshot() {
 void MainWindow::open_manual() {
     const std::filesystem::path manual = s_.program_dir / "ZARNGUI_User_Manual.pdf";
     // The desktop's own open action for the file, never a shell.
-    if (!ui_.open_path(manual))
-        s_.messages.show_timed_message("The user manual could not be opened", 2);
+    if (!ui_.open_path(manual)) s_.messages.show_timed_message("The user manual could not be opened", 2);
     s_.clock.delay(0.01);
 }
 
