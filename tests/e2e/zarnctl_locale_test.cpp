@@ -13,7 +13,8 @@ namespace {
 
 // The clock's stamps are the only thing two runs may differ in.
 std::string without_time_stamps(const std::string& text) {
-    static const std::regex stamp(R"(\d\d-\d\d-\d{4}( \d\d:\d\d:\d\d(AM|PM)?)?|\d\d:\d\d:\d\d)");
+    // The log's hours run 1 to 12 without a leading zero ("1:58:09PM").
+    static const std::regex stamp(R"(\d\d-\d\d-\d{4}( \d?\d:\d\d:\d\d(AM|PM)?)?|\d?\d:\d\d:\d\d(AM|PM)?)");
     return std::regex_replace(text, stamp, "<time>");
 }
 
