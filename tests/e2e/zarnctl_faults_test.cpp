@@ -56,13 +56,17 @@ TEST_F(ZarnctlOnAFaultyLine, EveryCommandPrintsTrueValuesOrFailsWithAMessage) {
         start(c.faults);
         RunResult get = ctl({"get", "21", "141"});
         EXPECT_EQ(get.status, c.status) << get.err;
-        if (c.status == 0) EXPECT_EQ(get.out, "21=75\n141=2420\n");
+        if (c.status == 0) {
+            EXPECT_EQ(get.out, "21=75\n141=2420\n");
+        }
         EXPECT_NE(get.err.find(c.message), std::string::npos) << get.err;
 
         start(c.faults);
         RunResult all = ctl({"read-all"});
         EXPECT_EQ(all.status, c.status) << all.err;
-        if (c.status == 0) EXPECT_EQ(all.out, all_values);
+        if (c.status == 0) {
+            EXPECT_EQ(all.out, all_values);
+        }
         EXPECT_NE(all.err.find(c.message), std::string::npos) << all.err;
         // Whatever was printed is true.
         for (size_t at = 0; at < all.out.size();) {

@@ -191,8 +191,12 @@ TEST_F(SettingFieldsTest, ANumberTypedOutsideItsRangeIsRefusedWithTheRangeShownE
         }
         EXPECT_EQ(message_text()->text().trimmed().toStdString(), c.message);
         EXPECT_EQ(field->text().toStdString(), c.shown_after);
-        if (c.tooltip) EXPECT_EQ(tooltip_of(field), c.tooltip);
-        if (c.range) EXPECT_EQ(range_in_table(number), c.range);
+        if (c.tooltip) {
+            EXPECT_EQ(tooltip_of(field), c.tooltip);
+        }
+        if (c.range) {
+            EXPECT_EQ(range_in_table(number), c.range);
+        }
     }
 }
 

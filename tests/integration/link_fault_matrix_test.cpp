@@ -94,10 +94,11 @@ protected:
             const int n = std::stoi(line.substr(0, eq));
             const std::string value = line.substr(eq + 1);
             ++entries;
-            if (controller().is_text(n))
+            if (controller().is_text(n)) {
                 EXPECT_EQ(value, controller().text(n)) << line;
-            else if (system.variables.find(n)->read_in_bulk())
+            } else if (system.variables.find(n)->read_in_bulk()) {
                 EXPECT_EQ(value, std::to_string(controller().value(n))) << line;
+            }
         }
         EXPECT_GT(entries, 100u);
     }
@@ -136,8 +137,12 @@ TEST_F(LinkFaultMatrix, NoFaultOfTheLineChangesTheControllerOrAFileOrPassesForSu
              const int result = system.tx.read_pump_variables(1);
              EXPECT_EQ(result, c.bulk_read);
              const int held = check_table_against_controller();
-             if (result == complete) EXPECT_GT(held, 150);
-             if (result != complete) EXPECT_FALSE(ui.logged("Reading controller settings...Complete"));
+             if (result == complete) {
+                 EXPECT_GT(held, 150);
+             }
+             if (result != complete) {
+                 EXPECT_FALSE(ui.logged("Reading controller settings...Complete"));
+             }
          }},
         {"save-settings",
          [&](const Case& c) {
@@ -175,7 +180,9 @@ TEST_F(LinkFaultMatrix, NoFaultOfTheLineChangesTheControllerOrAFileOrPassesForSu
              int passes = 0;
              for (int i = 0; i < 60 && system.live.live_pass() >= 0; ++i) ++passes;
              // A controller that does not answer in time is a lost link, never a run of passes.
-             if (c.bulk_read != complete) EXPECT_LT(passes, 60);
+             if (c.bulk_read != complete) {
+                 EXPECT_LT(passes, 60);
+             }
          }},
         {"download backup",
          [&](const Case&) {
@@ -225,8 +232,9 @@ TEST_F(LinkFaultMatrix, NoFaultOfTheLineChangesTheControllerOrAFileOrPassesForSu
             const size_t frames_before = controller().counters().frame_log.size();
             const int changes_before = system.tx.setttings_changed;
             op.run(c);
-            if (std::string(op.name) != "send-settings" && std::string(op.name) != "download backup")
+            if (std::string(op.name) != "send-settings" && std::string(op.name) != "download backup") {
                 EXPECT_EQ(writes_since(frames_before), 0);
+            }
             EXPECT_EQ(system.tx.setttings_changed, changes_before);
         }
     }

@@ -55,9 +55,10 @@ TEST(SimulatorDefinitionFields, AVariableLineGivesNumberKindRangeDefaultAndScale
         SCOPED_TRACE(c.line);
         std::optional<sim::VariableLine> v = sim::read_variable_line(c.line);
         ASSERT_EQ(v.has_value(), c.expected.has_value());
-        if (v)
+        if (v) {
             EXPECT_EQ(std::tie(v->number, v->name, v->kind, v->max_value, v->default_value, v->scale_type),
                       *c.expected);
+        }
     }
 }
 
