@@ -19,11 +19,6 @@ namespace zarn {
 
 namespace {
 
-QString path_text(const std::filesystem::path& path) {
-    const std::u8string name = path.u8string();
-    return QString::fromUtf8(reinterpret_cast<const char*>(name.c_str()));
-}
-
 std::filesystem::path to_path(const QString& text) {
     const QByteArray bytes = text.toUtf8();
     return std::filesystem::path(std::u8string(reinterpret_cast<const char8_t*>(bytes.constData()),
@@ -47,7 +42,7 @@ SettingsFileChooser::SettingsFileChooser(const CheckedFileChoice& choice, const 
     layout->addWidget(prompt);
 
     auto* fields = new QGridLayout;
-    folder_ = new QLineEdit(path_text(choice.start_folder), this);
+    folder_ = new QLineEdit(path_qstring(choice.start_folder), this);
     folder_->setObjectName("folder");
     folder_->setToolTip("The folder listed; Enter lists it again");
     auto* browse = widgets::button("Folder...", "Choose another folder");
@@ -152,7 +147,7 @@ void SettingsFileChooser::show_file(const QString& name) {
         return;
     }
     const std::filesystem::path path = to_path(folder_->text()) / to_path(name);
-    path_->setText(path_text(path));
+    path_->setText(path_qstring(path));
     const FileCheck check = checker_.check_file(path);
     QString listing;
     for (const std::string& line : check.listing) listing += to_qstring(line) + '\n';

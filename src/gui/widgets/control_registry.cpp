@@ -18,6 +18,12 @@
 
 namespace zarn {
 
+QString path_qstring(const std::filesystem::path& path) {
+    const std::u8string bytes = path.u8string();
+    return QString::fromUtf8(reinterpret_cast<const char*>(bytes.data()),
+                             static_cast<qsizetype>(bytes.size()));
+}
+
 QString to_qstring(const std::string& text) {
     QByteArray bytes(text.data(), static_cast<qsizetype>(text.size()));
     QString decoded = QString::fromUtf8(bytes);

@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QString>
 #include <QWidget>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <optional>
@@ -22,6 +23,8 @@ namespace zarn {
 // so that no byte a controller sends is lost on the way to the screen.
 QString to_qstring(const std::string& text);
 std::string from_qstring(const QString& text);
+// A file path as the desktop shows and opens it (UTF-8 on every platform).
+QString path_qstring(const std::filesystem::path& path);
 
 // Paints a lamp drawn as a bare frame: lit in `color` (green when none was given), grey while off.
 void show_lamp(QWidget* lamp, bool on, std::optional<QRgb> color);
