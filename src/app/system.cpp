@@ -25,6 +25,7 @@ System::System(UserInterface& ui_, Clock& clock_, PortOpener opener, std::filesy
       status(ui_, clock_, messages, flags, status_lines),
       log(ui_, clock_, messages, channels.pump_data),
       live({link, tx, connection, variables, channels, status, log, ui_, clock_}),
+      dsp(link, tx, connection, variables, live, ui_, clock_, messages),
       calibration(tx, clock_, messages),
       settings({variables, tx, connection, link, display, access, calibration, ui_, clock_, messages,
                 status_lines}),
@@ -45,6 +46,7 @@ System::System(UserInterface& ui_, Clock& clock_, PortOpener opener, std::filesy
     download.hexfile_folder = program_dir / "hexfiles";
     download.preset_hex_filename = download.hexfile_folder / "FWX-10006-B_Rev_D.hex";
     download.dlstatusfile = platform_data_dir() / "dlstatus.txt";
+    dsp.log.hs_log_data_folder = platform_data_dir() / "HiSpeed_Data_Logs";
     connection.configuration_program = configuration_program_path();
     wire();
 }

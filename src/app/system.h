@@ -6,6 +6,7 @@
 #include "adjustment/setting_adjustment.h"
 #include "calibration/cam_calibration.h"
 #include "download/hex_download.h"
+#include "dsplog/high_speed_log.h"
 #include "link/connection.h"
 #include "link/diagnostics.h"
 #include "link/engineer_commands.h"
@@ -77,6 +78,8 @@ public:
     LiveData live;
     // What both strip charts draw: every pass read, until the link is taken down.
     LiveHistory live_history;
+    // The controller's high-speed log and the function generator that drives it.
+    HighSpeedLog dsp;
     CamCalibration calibration;
     PumpSettings settings;
     TuningDefaults tuning;

@@ -1,5 +1,7 @@
 #include "link/serial_link.h"
 
+#include <algorithm>
+
 #include "link/byte_text.h"
 #include "runtime/text_format.h"
 #include "ui/panels.h"
@@ -155,7 +157,8 @@ int SerialLink::comwritebuf(const IntBuffer& buffer) {
     return 0;
 }
 
-int SerialLink::comread(int count, IntBuffer& buffer) {
+int SerialLink::comread(int count, IntBuffer& buffer, int most) {
+    most = std::clamp(most, 1, kLineReadMost);
     for (int i = 0; i < kIntBufferSize - 1; ++i) buffer[i] = -1;
     for (ControlRef c : {kRxDec, kRxHex, kRxCount, kRxChars}) ui_.set_text(c, "");
     const int step = settings.read_step;
@@ -173,7 +176,7 @@ int SerialLink::comread(int count, IntBuffer& buffer) {
         if (count > 0) {
             more = n < count && n < 999;
         } else {
-            more = !after_cr && n < 999;
+            more = !after_cr && n < most;
             after_cr = after_cr || byte == '\r';
         }
         if (!reading_atod_data) {

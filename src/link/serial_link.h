@@ -57,7 +57,11 @@ public:
 
     // --- primitives on `comport`
     int comwritebuf(const IntBuffer& buffer);
-    int comread(int count, IntBuffer& buffer);
+    // Reads `count` bytes, or with a count of 0 a line: up to a CR and one byte more. A line read
+    // also ends after `most` bytes (at most 999), so a reader that wants only so many bytes more
+    // does not wait a time-out for a line end that is not coming.
+    int comread(int count, IntBuffer& buffer, int most = kLineReadMost);
+    static constexpr int kLineReadMost = 999;
     // The read of a data block of `count` bytes: what came within the read time-out and, once
     // `count` bytes are in, whatever follows them until the line has been quiet for
     // block_quiet_time (at most kMaxBlockRead bytes in all). Returns how many bytes came: fewer

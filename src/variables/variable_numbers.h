@@ -36,6 +36,12 @@ constexpr int kCoilCurrent = 68;  // the valve coil current limit
 constexpr int kStoreSettings = 70;
 constexpr int kPumpEnable = 84;
 constexpr int kAnalogRamp = 90;
+// The function generator: its wave (an index of its list), its period in ms, and its amplitude
+// and offset in counts of the span the amplitude type (1 displacement, 2 pressure) chooses.
+constexpr int kFunctionType = 120;
+constexpr int kFunctionPeriod = 121;
+constexpr int kFunctionAmplitude = 122;
+constexpr int kFunctionOffset = 123;
 constexpr int kFunctionAmplitudeType = 124;
 
 // Pressure, load sense and torque.
@@ -47,5 +53,14 @@ constexpr int kMarginPressure = 181;
 constexpr int kTorqueCommand = 231;
 constexpr int kTorqueLimit = 243;
 constexpr int kRampSelect = 300;
+
+// The controller's high-speed log: the run switch (1 records, 0 stops), the sample time, rate and
+// count, the signal each of the four channels records, and the read requests of the four blocks.
+constexpr int kDspLogRun = 460;
+constexpr int kDspSampleTime = 461;
+constexpr int kDspSampleRate = 462;
+constexpr int kDspSampleCount = 463;
+constexpr int kDspChannelSignal1 = 464;  // 464 to 467
+constexpr int kDspReadBlock1 = 470;      // 470 to 473
 
 }  // namespace zarn
