@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "sim/function_generator.h"
+
 namespace zarn::sim {
 
 namespace {
@@ -39,7 +41,7 @@ constexpr PressureScale kZarnMarginScale{0.0, 2063.0 / 350.0};
 
 }  // namespace
 
-PumpInputs pump_inputs(const VariableStore& store) {
+PumpInputs pump_inputs(const VariableStore& store, double now) {
     const bool zarn = store.value(kModelVariable) == kZarnModel;
     const PressureScale& pressure = zarn ? kZarnPressureScale : kPressureScale;
     const PressureScale& margin = zarn ? kZarnMarginScale : kMarginScale;
@@ -47,9 +49,12 @@ PumpInputs pump_inputs(const VariableStore& store) {
     in.control_mode = value_or(store, kControlModeVariable, 1);
     in.over_center = value_or(store, kOverCenterVariable, 0) != 0;
     in.pump_size_cc = value_or(store, kPumpSizeVariable, 75);
-    const int command = value_or(store, kDisplacementCommandVariable, 100);
+    int command = value_or(store, kDisplacementCommandVariable, 100);
+    int pressure_command = value_or(store, kPressureCommandVariable, 2420);
+    if (const std::optional<GeneratorCommand> generated = generator_command(store, now))
+        (generated->pressure ? pressure_command : command) = generated->counts;
     in.displacement_command_percent = in.over_center ? (command - 2050) / 19.5 : (command - 100) / 39.0;
-    in.pressure_command_bar = pressure.bar(value_or(store, kPressureCommandVariable, 2420));
+    in.pressure_command_bar = pressure.bar(pressure_command);
     in.max_pressure_bar = pressure.bar(value_or(store, kMaxPressureVariable, 2990));
     in.margin_bar = margin.bar(value_or(store, kMarginVariable, 290));
     in.torque_command_nm = value_or(store, kTorqueCommandVariable, 2000) *
@@ -66,7 +71,7 @@ BlockContext block_context(const VariableStore& store) {
 }
 
 bool LiveDataProtocol::handle(const Frame& frame, double now, Reply& reply) {
-    model_.advance_to(now, pump_inputs(store_));
+    model_.advance_to(now, pump_inputs(store_, now));
     if (frame.kind() != FrameKind::Read) return false;
     const int command = frame.number();
     auto definition = std::find_if(definitions_.begin(), definitions_.end(),

@@ -11,8 +11,9 @@
 
 namespace zarn::sim {
 
-// What the pump is asked to do, from the controller's settings as they stand.
-PumpInputs pump_inputs(const VariableStore& store);
+// What the pump is asked to do at `now`, from the controller's settings as they stand and the
+// function generator when it drives a command.
+PumpInputs pump_inputs(const VariableStore& store, double now);
 BlockContext block_context(const VariableStore& store);
 
 // The live data blocks. It sees every frame first, to run the pump up to the frame's arrival

@@ -5,6 +5,7 @@
 
 #include "sim/controller_identity.h"
 #include "sim/download_start_protocol.h"
+#include "sim/dsp_log_protocol.h"
 #include "sim/live_data_protocol.h"
 #include "sim/standard_protocol.h"
 #include "sim/variable_files.h"
@@ -62,6 +63,8 @@ void Simulator::install_handlers() {
         handlers_.push_back(std::make_unique<StandardProtocol>(variables_));
         return;
     }
+    // The high-speed log runs the pump through its sample times before anything else sees the frame.
+    handlers_.push_back(std::make_unique<DspLogProtocol>(variables_, model_));
     // The data commands are numbers of the variable table too: their blocks must win.
     handlers_.push_back(std::make_unique<LiveDataProtocol>(variables_, definitions_, model_, faults));
     handlers_.push_back(
