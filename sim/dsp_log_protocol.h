@@ -30,11 +30,12 @@ public:
     int recorded() const { return recorded_; }
     // The counts a signal (1 to 20) carries for the pump as it is.
     static std::uint16_t signal_counts(int signal, const PumpModel& model);
+    // What a request of channel `channel`'s block (0 to 3) is answered with now.
+    Reply block(int channel) const;
 
 private:
     void record_until(double now);
     void start(double now);
-    Reply block(int channel) const;
 
     const VariableStore& store_;
     PumpModel& model_;

@@ -59,18 +59,23 @@ void Simulator::load_variables() {
 
 void Simulator::install_handlers() {
     handlers_.clear();
+    dsp_log_ = nullptr;
     if (config_.standard_controller) {
         handlers_.push_back(std::make_unique<StandardProtocol>(variables_));
         return;
     }
     // The high-speed log runs the pump through its sample times before anything else sees the frame.
-    handlers_.push_back(std::make_unique<DspLogProtocol>(variables_, model_));
+    auto dsp_log = std::make_unique<DspLogProtocol>(variables_, model_);
+    dsp_log_ = dsp_log.get();
+    handlers_.push_back(std::move(dsp_log));
     // The data commands are numbers of the variable table too: their blocks must win.
     handlers_.push_back(std::make_unique<LiveDataProtocol>(variables_, definitions_, model_, faults));
     handlers_.push_back(
         std::make_unique<DownloadStartProtocol>(faults.boot, [this](double now) { start_loader(now); }));
     handlers_.push_back(std::make_unique<VariableProtocol>(variables_, counters_, memory_));
 }
+
+Reply Simulator::dsp_log_block(int channel) const { return dsp_log_ ? dsp_log_->block(channel) : Reply{}; }
 
 bool Simulator::set_fault(std::string_view name, bool active) {
     const int bit = status_bits_.bit_of(name);

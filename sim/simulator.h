@@ -23,6 +23,8 @@
 
 namespace zarn::sim {
 
+class DspLogProtocol;
+
 // Which firmware has the line.
 enum class SimMode {
     // Frames are answered by the variable, live data and download start protocols.
@@ -100,6 +102,8 @@ public:
     // The definitions of cmddef/cancmd*.csv whose data commands the controller answers.
     const std::vector<DataDefinition>& data_definitions() const { return definitions_; }
     const StatusBits& status_bits() const { return status_bits_; }
+    // The block of high-speed log channel `channel` (0 to 3) as a request would be answered now.
+    Reply dsp_log_block(int channel) const;
 
 private:
     void load_variables();
@@ -129,6 +133,8 @@ private:
     // Offered each frame in order; handlers for a narrower case go before broader ones. They
     // hold the firmware's working state, so a power-up makes them anew.
     std::vector<std::unique_ptr<FrameHandler>> handlers_;
+    // The high-speed log among them.
+    DspLogProtocol* dsp_log_ = nullptr;
     SimMode mode_ = SimMode::kApplication;
     FlashImage flash_;
     Bootloader loader_;

@@ -3,6 +3,7 @@
 #include "cli/controller_commands.h"
 #include "cli/convert_command.h"
 #include "cli/download_commands.h"
+#include "cli/dsplog_commands.h"
 #include "cli/monitor_commands.h"
 #include "cli/raw_command.h"
 #include "cli/settings_commands.h"
@@ -37,6 +38,8 @@ const std::vector<Command>& command_table() {
         {"download", "update the controller's software from an Intel-hex file", Link::full, declare_download},
         {"download-restart", "finish a download that stopped with the controller in its loader", Link::loader,
          declare_download_restart},
+        {"dsplog", "set up, start and read the controller's high-speed log", Link::controller, declare_dsplog},
+        {"funcgen", "print or set the controller's function generator", Link::controller, declare_funcgen},
         {"raw", "send one frame of hexadecimal bytes and print the reply", Link::controller, declare_raw},
     };
     return table;

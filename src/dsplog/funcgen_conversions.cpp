@@ -10,6 +10,10 @@ FuncgenSpan funcgen_span(int amplitude_type_index, bool zarn_controller) {
     return {410, zarn_controller ? 2473 : 2990};
 }
 
+const char* function_type_name(int type) {
+    return type >= 0 && type < kFunctionTypeCount ? kFunctionTypeNames[type] : "";
+}
+
 int amplitude_type_index(int variable_124) { return variable_124 > 1 ? 1 : 0; }
 
 int funcgen_counts(double percent, FuncgenSpan span) {

@@ -23,6 +23,12 @@ int funcgen_counts(double percent, FuncgenSpan span);
 // (counts - lo) x 100 / (hi - lo), unrounded.
 double funcgen_percent(int counts, FuncgenSpan span);
 
+// The function types by variable 120's value, as the lists show them.
+constexpr const char* kFunctionTypeNames[] = {"Sine", "Square", "Triangle", "Ramp", "Off"};
+constexpr int kFunctionTypeCount = 5;
+// The name of a type, or "" for a value beyond the list.
+const char* function_type_name(int type);
+
 // 1000 / f milliseconds: rounded down up to 1000 ms, up above. f must be above 0.
 int period_ms_for_frequency(double hertz);
 // 1000 / period; 0 for a period of 0 or less.
