@@ -50,7 +50,10 @@ void RunLoop::reopen_vanished_port() {
 
 void RunLoop::sectimer_5sec() { s_.comm_tool.sectimer_5sec(); }
 
-void RunLoop::datatimer_tick() { s_.live.datatimer_tick(); }
+void RunLoop::datatimer_tick() {
+    s_.live.datatimer_tick();
+    s_.vbias.tick();
+}
 
 void RunLoop::end_program() {
     if (s_.tx.setttings_changed && s_.link.comport > 0) {
@@ -64,6 +67,8 @@ void RunLoop::end_program() {
 void RunLoop::mainpanel_close() {
     // The close box is not for ending a software update halfway.
     if (s_.download.download_active != 0) return;
+    // Nor for leaving tuning mode: that has its own end, which offers to store the settings.
+    if (s_.tuning_mode.on()) return;
     end_program();
 }
 

@@ -26,7 +26,7 @@ System::System(UserInterface& ui_, Clock& clock_, PortOpener opener, std::filesy
       log(ui_, clock_, messages, channels.pump_data),
       live({link, tx, connection, variables, channels, status, log, ui_, clock_}),
       dsp(link, tx, connection, variables, live, ui_, clock_, messages),
-      calibration(tx, clock_, messages),
+      calibration(link, tx, ui_, clock_, messages),
       settings({variables, tx, connection, link, display, access, calibration, ui_, clock_, messages,
                 status_lines}),
       tuning(settings, {variables, tx, connection, link, display, access, calibration, ui_, clock_, messages,
@@ -35,6 +35,11 @@ System::System(UserInterface& ui_, Clock& clock_, PortOpener opener, std::filesy
       engineer({link, tx, connection, display, variables, ui_, clock_}),
       comm_tool({connection, live, ui_}),
       adjust({variables, tx, display, access, connection, engineer, link, flags, ui_, clock_, messages}),
+      cam_position({link, tx, variables, display, connection, calibration, ui_, clock_, messages}),
+      vbias({link, tx, variables, display, ui_, clock_, messages}),
+      ramps({link, tx, variables, display, flags, ui_, clock_, messages}),
+      board_calibration({link, tx, variables, display}),
+      tuning_mode({tx, variables, access, flags, ui_, messages}),
       program_dir(std::move(program_dir_)) {
     variables.canvars_filename = program_dir / "canvars.csv";
     channels.program_dir = program_dir;
@@ -104,6 +109,23 @@ void System::wire() {
         live_history.clear();
     });
     wire_adjustment();
+    wire_calibration();
+}
+
+// The vbias tune follows every live pass and keeps its times in the options file; what the
+// ramps and current limits need is learnt after every full read.
+void System::wire_calibration() {
+    live.pass_read.subscribe([this](const std::array<double, kChannelCount>&) {
+        if (vbias.is_open()) vbias.evaluate(live.pump_displacement_percent);
+    });
+    options.autotune_values_loaded.subscribe(
+        [this] { vbias.load_timing(options.autotune_interval, options.autotune_holdtime); });
+    vbias.timing_changed.subscribe([this] {
+        options.autotune_interval = vbias.interval();
+        options.autotune_holdtime = vbias.hold_time();
+        if (!options.options_write_file()) messages.show_timed_message(options.last_error(), 2);
+    });
+    connection.connected_and_read.subscribe([this] { ramps.after_full_read(); });
 }
 
 // What a change of one setting pulls along in the other subsystems, and the

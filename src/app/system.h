@@ -4,7 +4,12 @@
 #include <string>
 
 #include "adjustment/setting_adjustment.h"
+#include "calibration/board_calibration.h"
 #include "calibration/cam_calibration.h"
+#include "calibration/cam_position.h"
+#include "calibration/ramps.h"
+#include "calibration/tuning_mode.h"
+#include "calibration/vbias_autotune.h"
 #include "download/hex_download.h"
 #include "dsplog/high_speed_log.h"
 #include "link/connection.h"
@@ -87,6 +92,12 @@ public:
     EngineerCommands engineer;
     CommTool comm_tool;
     SettingAdjustment adjust;
+    // The calibration procedures a person runs, and tuning mode.
+    CamPosition cam_position;
+    VbiasAutotune vbias;
+    Ramps ramps;
+    BoardCalibration board_calibration;
+    TuningMode tuning_mode;
 
     std::filesystem::path program_dir;
     // Which control shows which variable; the panels declare it as they are built.
@@ -95,6 +106,7 @@ public:
 private:
     void wire();
     void wire_adjustment();
+    void wire_calibration();
 };
 
 }  // namespace zarn
