@@ -36,6 +36,7 @@ System::System(UserInterface& ui_, Clock& clock_, PortOpener opener, std::filesy
       comm_tool({connection, live, ui_}),
       adjust({variables, tx, display, access, connection, engineer, link, flags, ui_, clock_, messages}),
       cam_position({link, tx, variables, display, connection, calibration, ui_, clock_, messages}),
+      scaled_view({link, tx, variables, display, calibration, ui_, messages}),
       vbias({link, tx, variables, display, ui_, clock_, messages}),
       ramps({link, tx, variables, display, flags, ui_, clock_, messages}),
       board_calibration({link, tx, variables, display}),
@@ -126,6 +127,10 @@ void System::wire_calibration() {
         if (!options.options_write_file()) messages.show_timed_message(options.last_error(), 2);
     });
     connection.connected_and_read.subscribe([this] { ramps.after_full_read(); });
+    scaled_view.command_scale_changed.subscribe([this] {
+        channels.init_pump_data_load_file_cmdval(601);
+        display.update_variable_controls(kDisplacementCommand);
+    });
 }
 
 // What a change of one setting pulls along in the other subsystems, and the

@@ -8,6 +8,7 @@
 #include "calibration/cam_calibration.h"
 #include "calibration/cam_position.h"
 #include "calibration/ramps.h"
+#include "calibration/scaled_displacement_view.h"
 #include "calibration/tuning_mode.h"
 #include "calibration/vbias_autotune.h"
 #include "download/hex_download.h"
@@ -94,6 +95,7 @@ public:
     SettingAdjustment adjust;
     // The calibration procedures a person runs, and tuning mode.
     CamPosition cam_position;
+    ScaledDisplacementView scaled_view;
     VbiasAutotune vbias;
     Ramps ramps;
     BoardCalibration board_calibration;

@@ -2,6 +2,7 @@
 
 #include "support/frame_steps.h"
 #include "support/sim_fixture.h"
+#include "variables/scaling.h"
 
 namespace zarn::test {
 namespace {
@@ -214,6 +215,51 @@ TEST_F(CamPositionSession, TheUserCalibrationRefusesAnUnknownConfiguration) {
         ui.logged("message: ERROR | Pump configuration could not be determined\nThe settings below "
                   "should have a value of 0 or 1\n27-Overcenter pump value=0\n29-Right/Left hand pump "
                   "value=2\n"));
+}
+
+TEST_F(CamPositionSession, TheScaledViewRefusesCountsOutOfRangeAndScalesTheCommandWhileOn) {
+    ScaledDisplacementView& view = system.scaled_view;
+    ASSERT_TRUE(view.open());
+    EXPECT_EQ(system.variables.disp_cal.user_disp_cal_mode, 1);
+    EXPECT_EQ(view.scaled53(), 2026);  // 0.9 x 2252, whole part
+    mark();
+    EXPECT_FALSE(view.edit_counts(4001, 778, true));
+    EXPECT_EQ(view.field53(), 2252);
+    EXPECT_EQ(ui.panel_texts.back(), "Entered Min FB counts = 4001\nOut of range");
+    EXPECT_FALSE(view.edit_scaled(-1));
+    EXPECT_EQ(view.scaled53(), 2026);
+    EXPECT_EQ(steps(), Steps{});
+
+    // 2000 of 2252: 11.19 % of the stroke cut off.
+    const ScaledDisplay d = scaled_display(2000, 2252, false, 100.0);
+    EXPECT_NEAR(d.percent, 11.1901, 1e-4);
+    EXPECT_EQ(d.range_text, "Scaled Displacement Cmd:\n-11 to 100");
+    EXPECT_EQ(d.entry_text, "Enter counts for scaled displacement\nValue entered must be less than 2252");
+
+    ASSERT_TRUE(view.edit_scaled(2000));
+    // Not below 53: refused.
+    ASSERT_TRUE(view.edit_counts(1900, 778, true));
+    EXPECT_FALSE(view.switch_scaled(true, 100.0));
+    EXPECT_TRUE(
+        ui.logged("message: User Calibration | \nCannot set scaled displacement\nPump 53 value = 1900"));
+    ASSERT_TRUE(view.edit_counts(2252, 778, true));
+    ui.answers = {0};
+    EXPECT_FALSE(view.switch_scaled(true, 100.0));
+    ui.answers = {1};
+    mark();
+    EXPECT_TRUE(view.switch_scaled(true, 100.0));
+    EXPECT_EQ(steps(), (Steps{"64=1", "20=11", "53=2000", "54=778", "64=0"}));
+    EXPECT_FALSE(view.may_close());
+    // 50 % is now 100 + 3900 / (100 - 11.19) x (50 - 11.19) counts.
+    EXPECT_EQ(get_qcmd_counts(system.variables, 50.0), 1804);
+    ui.answers = {1};
+    EXPECT_FALSE(view.switch_scaled(false, 100.0));
+    EXPECT_EQ(controller().value(53), 2252);
+    view.close();
+    EXPECT_EQ(system.variables.disp_cal.user_disp_cal_mode, 0);
+    ASSERT_TRUE(view.open());
+    EXPECT_EQ(view.scaled53(), 2000);
+    view.close();
 }
 
 class OlveCamPositionSession : public SimFixture {};
