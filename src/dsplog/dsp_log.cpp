@@ -288,6 +288,12 @@ bool DspLog::write_csv(const std::filesystem::path& path, bool raw) {
     return true;
 }
 
+bool DspLog::explore_folder() {
+    if (s_.ui.open_path(hs_log_data_folder)) return true;
+    s_.ui.message_box("SYSTEM ERROR", "ERROR: Could not open the log folder\n" + hs_log_data_folder.string());
+    return false;
+}
+
 std::string DspLog::proposed_file_name() const { return strformat("plotlog_%d.csv", file_counter); }
 
 }  // namespace zarn

@@ -96,6 +96,8 @@ public:
     bool write_csv(const std::filesystem::path& path, bool raw);
     // "plotlog_%d.csv" with the file counter.
     std::string proposed_file_name() const;
+    // Opens the log folder on the desktop; says so when it cannot.
+    bool explore_folder();
 
     DspSignalRecords dsp_sdata;
     std::array<DspChannelData, kDspChannelCount> data;

@@ -19,6 +19,7 @@
 #include <QWindow>
 
 #include "app/version.h"
+#include "gui/dsplog/dsp_log_panel.h"
 #include "gui/files/download_panel.h"
 #include "gui/files/settings_files_page.h"
 #include "gui/files/settings_printing.h"
@@ -62,7 +63,8 @@ MainWindow::MainWindow(System& system, QtUserInterface& ui, RunLoop& loop, QWidg
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(build_header());
-    layout->addWidget(build_store_row());
+    QWidget* store_row = build_store_row();
+    layout->addWidget(store_row);
     tabs_ = new QTabWidget(this);
     tabs_->setObjectName("tabPanel");
     layout->addWidget(tabs_, 1);
@@ -87,6 +89,7 @@ MainWindow::MainWindow(System& system, QtUserInterface& ui, RunLoop& loop, QWidg
     add_page(files_, "Settings Files");
     add_printing(*files_, system.settings, system.clock, ui);
     add_update_button();
+    add_dsplog_button(store_row);
     QObject::connect(tabs_, &QTabWidget::currentChanged, this, [this](int page) {
         if (s_.flags.loading_gui != 2) show_panel(page);
     });
@@ -212,6 +215,14 @@ void MainWindow::add_update_button() {
                                  {display_dimmed, display_operable, display_operable, display_operable,
                                   display_operable, display_operable, display_dimmed});
     s_.connection.online_controls.push_back(ref);
+}
+
+void MainWindow::add_dsplog_button(QWidget* store_row) {
+    dsplog_ = new DspLogPanel(s_.dsp.log, s_.dsp.generator, s_.variables, s_.access, ui_, this);
+    auto* open = button("High-speed log...", "dsplog_button", store_row);
+    open->setToolTip("Record four signals at a high rate in the controller, read them, plot and save them");
+    QObject::connect(open, &QPushButton::clicked, this, [this] { dsplog_->open_panel(); });
+    static_cast<QHBoxLayout*>(store_row->layout())->insertWidget(0, open);
 }
 
 void MainWindow::store_settings() {

@@ -20,6 +20,7 @@ class StatusPanel;
 class DataLogPanel;
 class ChartPage;
 class SettingsFilesPage;
+class DspLogPanel;
 
 // The program's main window: the link and access controls along the top,
 // the store-settings notice, and the pages in a tab control.
@@ -43,6 +44,7 @@ public:
     ChartPage* chart_page() const { return chart_; }
     DataLogPanel* log_page() const { return log_; }
     SettingsFilesPage* files_page() const { return files_; }
+    DspLogPanel* dsplog_panel() const { return dsplog_; }
     void set_simulated(bool simulated);
     // Keeps the window's place in the options file for the next start.
     void remember_place();
@@ -59,6 +61,8 @@ private:
     QWidget* build_header();
     QWidget* build_store_row();
     void add_update_button();
+    // The high-speed log's button beside the store button, and its panel.
+    void add_dsplog_button(QWidget* store_row);
     void store_settings();
     void take_screenshot();
     void open_manual();
@@ -78,6 +82,7 @@ private:
     QuickViewPage* quick_view_ = nullptr;
     StatusPanel* status_ = nullptr;
     ChartPage* chart_ = nullptr;
+    DspLogPanel* dsplog_ = nullptr;
     DataLogPanel* log_ = nullptr;
     SettingsFilesPage* files_ = nullptr;
     int last_page_ = -1;
