@@ -16,6 +16,8 @@ constexpr int kPressureRangeVariable = 34;
 constexpr int kDisplacementCommandVariable = 41;
 constexpr int kCamMinVariable = 53;
 constexpr int kCamMaxVariable = 54;
+constexpr int kVbiasVariable = 43;
+constexpr int kValveTypeVariable = 28;
 constexpr int kPressureCommandVariable = 141;
 constexpr int kMaxPressureVariable = 159;
 constexpr int kMarginVariable = 181;
@@ -61,6 +63,8 @@ PumpInputs pump_inputs(const VariableStore& store, double now) {
                            PumpModel::rated_torque_nm(in.pump_size_cc) / kTorqueFullCounts;
     in.cam_min_counts = value_or(store, kCamMinVariable, 2252);
     in.cam_max_counts = value_or(store, kCamMaxVariable, 778);
+    in.vbias = value_or(store, kVbiasVariable, 22600);
+    in.bias_raises_displacement = value_or(store, kValveTypeVariable, 1) == 1;
     return in;
 }
 

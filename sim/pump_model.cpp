@@ -54,11 +54,11 @@ double analog_command_ma(const PumpModel& m) {
     return m.inputs.over_center ? 12.0 + 8.0 * command / 100.0 : 4.0 + 16.0 * std::abs(command) / 100.0;
 }
 
-double cam_counts(const PumpModel& m) {
-    const double share =
-        m.inputs.over_center ? (m.displacement_percent + 100.0) / 200.0 : m.displacement_percent / 100.0;
-    return m.inputs.cam_min_counts + (m.inputs.cam_max_counts - m.inputs.cam_min_counts) * share;
+double stroke_share(const PumpModel& m, double percent) {
+    return m.inputs.over_center ? (percent + 100.0) / 200.0 : percent / 100.0;
 }
+
+double cam_counts(const PumpModel& m) { return m.sensor_counts(); }
 
 struct Quantity {
     const char* name;
@@ -67,8 +67,11 @@ struct Quantity {
 
 const Quantity kQuantities[] = {
     {"Displacement Command", [](const PumpModel& m) { return m.inputs.displacement_command_percent; }},
-    {"Displacement Feedback", [](const PumpModel& m) { return m.displacement_percent; }},
-    {"Displacement Error", [](const PumpModel& m) { return m.displacement_error_percent(); }},
+    {"Displacement Feedback", [](const PumpModel& m) { return m.reported_displacement_percent(); }},
+    {"Displacement Error",
+     [](const PumpModel& m) {
+         return m.inputs.displacement_command_percent - m.reported_displacement_percent();
+     }},
     {"Pressure Command", [](const PumpModel& m) { return m.inputs.pressure_command_bar; }},
     {"Pressure Feedback", [](const PumpModel& m) { return m.pressure_bar; }},
     {"Pressure Error",
@@ -180,13 +183,16 @@ void PumpModel::advance_to(double now, const PumpInputs& next) {
     const double low = inputs.over_center ? -100.0 : 0.0;
     inputs.displacement_command_percent = std::clamp(inputs.displacement_command_percent, low, 100.0);
     const double dt = time_ ? now - *time_ : 0.0;
+    if (!start_time_) start_time_ = now;
     if (!time_ || dt > 0.0) time_ = now;
     if (dt <= 0.0) {
         settle_targets();
         return;
     }
-    displacement_percent =
-        lag(displacement_percent, inputs.displacement_command_percent, dt, displacement_time_constant_s);
+    // In calibration (mode 11) the controller holds the cam where it is.
+    if (inputs.control_mode != 11)
+        displacement_percent =
+            lag(displacement_percent, settled_displacement_percent(), dt, displacement_time_constant_s);
     settle_targets();
     pressure_bar = lag(pressure_bar, pressure_target_bar, dt, pressure_time_constant_s);
     load_sense_bar =
@@ -211,6 +217,30 @@ std::optional<double> PumpModel::value_of(std::string_view channel_name) const {
     for (const Quantity& q : kQuantities)
         if (streq_ul(q.name, channel_name)) return q.value(*this);
     return std::nullopt;
+}
+
+double PumpModel::vbias_null_now() const {
+    return vbias_null + vbias_drift_per_s * (time_ && start_time_ ? *time_ - *start_time_ : 0.0);
+}
+
+double PumpModel::settled_displacement_percent() const {
+    const double off_null = (inputs.vbias - vbias_null_now()) * percent_per_bias_count;
+    const double low = inputs.over_center ? -100.0 : 0.0;
+    return std::clamp(
+        inputs.displacement_command_percent + (inputs.bias_raises_displacement ? off_null : -off_null), low,
+        100.0);
+}
+
+double PumpModel::sensor_counts() const {
+    return sensor_min_counts +
+           (sensor_max_counts - sensor_min_counts) * stroke_share(*this, displacement_percent);
+}
+
+double PumpModel::reported_displacement_percent() const {
+    const double span = inputs.cam_max_counts - inputs.cam_min_counts;
+    if (span == 0.0) return 0.0;
+    const double share = (sensor_counts() - inputs.cam_min_counts) / span;
+    return inputs.over_center ? share * 200.0 - 100.0 : share * 100.0;
 }
 
 double PumpModel::flow_lpm() const {

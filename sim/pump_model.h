@@ -19,9 +19,13 @@ struct PumpInputs {
     double max_pressure_bar = 420.0;
     double margin_bar = 0.0;
     double torque_command_nm = 0.0;
-    // Feedback sensor counts at the two ends of the stroke.
+    // Feedback sensor counts at the two ends of the stroke, as the controller is calibrated.
     int cam_min_counts = 2252;
     int cam_max_counts = 778;
+    // The displacement loop's bias (variable 43) and which way it moves the cam (variable 28,
+    // 1: a higher bias gives more displacement).
+    int vbias = 22600;
+    bool bias_raises_displacement = true;
 };
 
 // A simple hydraulic pump and its controller's regulators, advanced in steps of simulated time.
@@ -45,6 +49,16 @@ public:
     double supply_voltage_setting = 24.0;
     double supply_voltage_noise = 0.05;
     double displacement_time_constant_s = 0.15;
+    // The bias at which the loop holds the commanded displacement, and how far the cam settles
+    // from the command per count of bias away from it. The null moves by `vbias_drift_per_s`
+    // counts a second (a valve warming up), so a tune that steps slower cannot catch it.
+    double vbias_null = 22600.0;
+    double vbias_drift_per_s = 0.0;
+    double percent_per_bias_count = 0.01;
+    // The feedback sensor's real counts at the two ends of the stroke; what the controller
+    // reports as displacement is these read through its calibration (cam_min/max_counts).
+    int sensor_min_counts = 2252;
+    int sensor_max_counts = 778;
     double pressure_time_constant_s = 0.1;
     bool pump_enabled = true;
     bool controller_ready = true;
@@ -82,6 +96,13 @@ public:
     double displacement_error_percent() const {
         return inputs.displacement_command_percent - displacement_percent;
     }
+    // The sensor's counts at the cam's position.
+    double sensor_counts() const;
+    // The displacement as the controller reports it: the sensor's counts through its calibration.
+    double reported_displacement_percent() const;
+    // Where the cam settles for the command, with the bias off its null.
+    double settled_displacement_percent() const;
+    double vbias_null_now() const;
     double flow_lpm() const;
     double torque_nm() const;
     double coil_current_ma() const;
@@ -92,6 +113,7 @@ private:
 
     std::mt19937 random_;
     std::optional<double> time_;
+    std::optional<double> start_time_;
 };
 
 }  // namespace zarn::sim

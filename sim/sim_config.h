@@ -38,6 +38,10 @@ struct SimConfig {
     std::string serial_number = "ZS-000123";
     // The pump's load at the start: the pressure it presents at full displacement.
     double load_bar = 150.0;
+    // The bias (variable 43) at which the displacement loop holds its command, and how many
+    // counts a second it drifts (PumpModel::vbias_null, vbias_drift_per_s).
+    double vbias_null = 22600.0;
+    double vbias_drift_per_s = 0.0;
     // The loader's request pin is set: at power-up the controller stays in its loader, sends
     // "W" every 0.1 s and waits for a "Z" before it takes records.
     bool boot_handshake = false;

@@ -34,6 +34,8 @@ Simulator::Simulator(SimConfig config)
       model_(config_.seed),
       loader_(faults.boot, counters_.boot, flash_) {
     model_.load_bar = config_.load_bar;
+    model_.vbias_null = config_.vbias_null;
+    model_.vbias_drift_per_s = config_.vbias_drift_per_s;
     model_.inverted_bits = status_bits_.inverted_mask();
     load_variables();
     install_handlers();

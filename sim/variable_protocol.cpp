@@ -11,6 +11,12 @@ constexpr std::uint8_t kAckByte = 0x06;
 constexpr std::uint8_t kDataByte = 0x30;
 constexpr std::uint8_t kCarriageReturn = 13;
 constexpr std::uint8_t kLineFeed = 10;
+// The feedback calibration counts are taken only in calibration state: the calibration write
+// switch on and the controller in its calibration mode.
+constexpr int kControlModeVariable = 20;
+constexpr int kCalibrationMode = 11;
+constexpr int kCalibrationSwitchVariable = 64;
+bool is_calibration_count(int number) { return number == 53 || number == 54; }
 
 }  // namespace
 
@@ -50,6 +56,11 @@ bool VariableProtocol::read(int number, Reply& reply) const {
     return true;
 }
 
+bool VariableProtocol::in_calibration_state() const {
+    return store_.exists(kCalibrationSwitchVariable) && store_.value(kCalibrationSwitchVariable) == 1 &&
+           store_.value(kControlModeVariable) == kCalibrationMode;
+}
+
 void VariableProtocol::write(int number) {
     if (number == kStoreVariable && pending_.empty()) {
         ++counters_.nonvolatile_stores;
@@ -57,6 +68,7 @@ void VariableProtocol::write(int number) {
         return;
     }
     if (!store_.exists(number)) return;
+    if (is_calibration_count(number) && !in_calibration_state()) return;
     if (store_.is_text(number)) {
         std::string text;
         // A character travels as the low byte of a value frame.

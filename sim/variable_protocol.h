@@ -22,6 +22,8 @@ public:
 private:
     bool read(int number, Reply& reply) const;
     void write(int number);
+    // The calibration write switch (64) is on and the control mode is the calibration mode (11).
+    bool in_calibration_state() const;
 
     VariableStore& store_;
     SimCounters& counters_;

@@ -39,6 +39,8 @@ std::string zarnsim_usage() {
            "  --power-up-text TEXT    line sent when the host first opens the line and at each restart\n"
            "  --latency S             seconds before each reply starts\n"
            "  --load BAR              the pump's load: its pressure at full displacement (default 150)\n"
+           "  --vbias-null COUNTS     the bias (43) at which the pump holds its command (default 22600)\n"
+           "  --vbias-drift C         counts a second the bias null drifts (default 0)\n"
            "  --fault NAME            switch on the status code of that name in canstatus.csv (repeatable)\n"
            "  --boot-handshake        start in the loader: send W every 0.1 s until a Z comes\n"
            "  --refuse-download       answer the start of a download (read of 8193) with CommandFAIL\n"
@@ -143,6 +145,10 @@ bool parse_zarnsim_options(const std::vector<std::string>& args, const std::file
             ok = take_number(p) && p >= 0.0 && p <= 1.0;
         } else if (name == "--seed") {
             ok = take_number(options.config.seed);
+        } else if (name == "--vbias-null") {
+            ok = take_number(options.config.vbias_null);
+        } else if (name == "--vbias-drift") {
+            ok = take_number(options.config.vbias_drift_per_s);
         } else if (name == "--load") {
             ok = take_number(options.config.load_bar) && options.config.load_bar >= 0.0;
         } else if (name == "--fault") {

@@ -262,6 +262,28 @@ TEST_F(CamPositionSession, TheScaledViewRefusesCountsOutOfRangeAndScalesTheComma
     view.close();
 }
 
+TEST_F(CamPositionSession, TheSimulatedControllerTakesTheCountsOnlyInCalibrationAndReportsThroughThem) {
+    // Outside the calibration state a write of 53 is ignored.
+    system.tx.set_variable_int(53, 2000);
+    EXPECT_EQ(controller().value(53), 2252);
+    system.tx.set_variable_int(64, 1);
+    system.tx.set_variable_int(53, 2000);
+    EXPECT_EQ(controller().value(53), 2252) << "64 alone is not the calibration state";
+    system.tx.set_variable_int(64, 0);
+
+    // The cam at 38 % of its stroke: 2252 - 1474 x 0.38 = 1691.88 sensor counts. Calibrated to the
+    // sensor, that reads 38 %; with 53 at 2000 it reads (1691.88 - 2000) / (778 - 2000) = 25.2 %.
+    sim::PumpModel& pump = controller().model();
+    pump.displacement_percent = 38.0;
+    EXPECT_NEAR(pump.reported_displacement_percent(), 38.0, 1e-9);
+    EXPECT_TRUE(system.calibration.set_cmd_53_54(2000, 778, 0));
+    EXPECT_EQ(controller().value(53), 2000);
+    // Left in calibration mode, the controller holds the cam where it is.
+    pump.displacement_percent = 38.0;
+    EXPECT_NEAR(pump.sensor_counts(), 1691.88, 1e-9);
+    EXPECT_NEAR(pump.reported_displacement_percent(), 25.2144, 1e-4);
+}
+
 class OlveCamPositionSession : public SimFixture {};
 
 TEST_F(OlveCamPositionSession, TheUserCalibrationIsOnlyForTheZarnController) {
