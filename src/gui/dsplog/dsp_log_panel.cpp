@@ -29,7 +29,7 @@ DspLogPanel::DspLogPanel(DspLog& log, FunctionGenerator& generator, const Variab
     setObjectName("dsplog_panel");
     setWindowTitle("ZARN/OLVE GUI - High-Speed Data Log");
     setModal(true);
-    resize(1200, 760);
+    resize(1180, 660);
     auto* layout = new QHBoxLayout(this);
     auto* side = new QVBoxLayout;
     side->addWidget(build_settings());

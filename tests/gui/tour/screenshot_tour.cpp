@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "gui/dsplog/dsp_log_panel.h"
+#include "gui/dsplog/funcgen_panel.h"
 #include "gui/engineer/engineer_command_panel.h"
 #include "gui/engineer/engineer_panel.h"
 #include "gui/program/desktop_program.h"
@@ -40,6 +42,38 @@ std::string slug(const QString& title) {
     for (char& c : name)
         if (!std::isalnum(static_cast<unsigned char>(c))) c = '-';
     return name;
+}
+
+// The high-speed log after two seconds of a 1 Hz square wave on the displacement command, and the
+// function generator panel opened from it.
+bool dsplog_shots(const std::filesystem::path& out, zarn::DesktopProgram& program) {
+    for (auto [number, value] : {std::pair{40, 3},
+                                 {120, 1},
+                                 {121, 1000},
+                                 {122, 1270},
+                                 {123, 2050},
+                                 {124, 1},
+                                 {461, 3},
+                                 {462, 1000},
+                                 {463, 2000},
+                                 {464, 1},
+                                 {465, 2},
+                                 {466, 6},
+                                 {467, 9}})
+        program.simulator()->set_value(number, value);
+    zarn::DspLogPanel* panel = program.window()->dsplog_panel();
+    panel->open_panel();
+    panel->move(0, 0);
+    program.system().dsp.log.start_log(3, false);
+    settle(program, 5);
+    bool all = save_screen(out / "dsplog-panel.png");
+    panel->funcgen_panel()->open_panel(true);
+    panel->funcgen_panel()->move(0, 0);
+    settle(program, 5);
+    all &= save_screen(out / "funcgen-panel.png");
+    panel->funcgen_panel()->hide();
+    panel->close();
+    return all;
 }
 
 bool tour(const std::filesystem::path& out, const char* state, const std::string& command_line, bool sim) {
@@ -84,6 +118,8 @@ bool tour(const std::filesystem::path& out, const char* state, const std::string
         program.system().engineer.readcmd_click();
         settle(program, 5);
         all &= save_screen(out / "engineer-command-panel.png");
+        program.command_panel()->hide();
+        all &= dsplog_shots(out, program);
     }
     return all;
 }
