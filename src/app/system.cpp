@@ -26,6 +26,7 @@ System::System(UserInterface& ui_, Clock& clock_, PortOpener opener, std::filesy
       log(ui_, clock_, messages, channels.pump_data),
       live({link, tx, connection, variables, channels, status, log, ui_, clock_}),
       dsp(link, tx, connection, variables, live, ui_, clock_, messages),
+      plots(channels, options, messages, ui_),
       calibration(link, tx, ui_, clock_, messages),
       settings({variables, tx, connection, link, display, access, calibration, ui_, clock_, messages,
                 status_lines}),
@@ -76,7 +77,7 @@ void System::wire() {
         [this] { settings.pump_settings_folder = options.pump_settings_folder; });
     options.display_wanted.subscribe([this] { options_update_display(); });
     options.showplot_loaded.subscribe([this](const PlotFlags& flags_of_file) {
-        for (int i = 0; i < kChannelCount; ++i) update_plot_on_off(i, flags_of_file[i]);
+        for (int i = 0; i < kChannelCount; ++i) plots.update_plot_on_off(i, flags_of_file[i]);
     });
 
     channels.cleared.subscribe([this] { log.clear_columns(); });
@@ -148,27 +149,6 @@ void System::wire_adjustment() {
         adjust.show_pump_mode_controls();
         adjust.mark_editable_texts();
     });
-}
-
-void System::update_plot_on_off(int channel, int on) {
-    if (channel < 0 || channel >= kChannelCount) return;
-    PumpChannel& ch = channels.pump_data[channel];
-    const bool suppressed = channels.load_sense_dimmed == 1 && channel == channels.load_sense_data_index;
-    ch.trace_on = suppressed ? 0 : on;
-    if (ch.enabled && ch.shown)
-        ui.set_checked(ControlRef{logPanel, logpanel::channel_list}, channel, ch.trace_on != 0);
-    plot_changed.raise(channel);
-}
-
-void System::choose_plot_channel(int channel, int on) {
-    if (channel < 0 || channel >= kChannelCount) return;
-    update_plot_on_off(channel, on);
-    if (channel < static_cast<int>(options.showplot.size()))
-        options.showplot[channel] = channels.pump_data[channel].trace_on;
-}
-
-void System::save_plot_choices() {
-    if (!options.save_plot_inifile()) messages.show_timed_message(options.last_error(), 2);
 }
 
 void System::options_update_display() {

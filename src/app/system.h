@@ -4,6 +4,7 @@
 #include <string>
 
 #include "adjustment/setting_adjustment.h"
+#include "app/plot_choices.h"
 #include "calibration/board_calibration.h"
 #include "calibration/cam_calibration.h"
 #include "calibration/cam_position.h"
@@ -53,15 +54,6 @@ public:
     void set_display_units(int index);
     // Shows what the options say: the units everywhere, the start-up mode.
     void options_update_display();
-    // A channel on or off the chart and the log; the suppressed load-sense channel stays off.
-    void update_plot_on_off(int channel, int on);
-    // A person's choice of a channel for the chart and the log: applied, and
-    // kept as the loaded definition's plot selection.
-    void choose_plot_channel(int channel, int on);
-    // Writes the plot selection to the definition's plot file; tells the person when it cannot.
-    void save_plot_choices();
-    // The chart, its switches and the log's channel list follow each channel put on or off.
-    EventList<int> plot_changed;
 
     UserInterface& ui;
     Clock& clock;
@@ -86,6 +78,7 @@ public:
     LiveHistory live_history;
     // The controller's high-speed log and the function generator that drives it.
     HighSpeedLog dsp;
+    PlotChoices plots;
     CamCalibration calibration;
     PumpSettings settings;
     TuningDefaults tuning;

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <set>
 
+#include "gui/program/panel_services.h"
 #include "gui/settings/settings_table_model.h"
 #include "qt_application.h"
 #include "support/sim_fixture.h"
@@ -30,7 +31,7 @@ protected:
     static void SetUpTestSuite() { testing::ensure_application(); }
 
     void SetUp() override {
-        page = std::make_unique<AllSettingsPage>(system);
+        page = std::make_unique<AllSettingsPage>(setting_services_of(system));
         page->resize(1000, 700);
         page->show();
         ASSERT_EQ(table()->model()->rowCount(), 0);

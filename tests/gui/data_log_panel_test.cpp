@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "desktop_fixture.h"
+#include "gui/program/panel_services.h"
 #include "monitor/data_log.h"
 #include "runtime/text_format.h"
 #include "settings/plot_ini.h"
@@ -50,7 +51,7 @@ protected:
     }
 
     DataLogPanel& build() {
-        panel = std::make_unique<DataLogPanel>(program->system(), program->ui());
+        panel = std::make_unique<DataLogPanel>(data_log_services(program->system()), program->ui());
         panel->show();
         return *panel;
     }
@@ -219,7 +220,7 @@ TEST_F(DataLogPanelTest, AnUntickedChannelLeavesTheChartAndTheLogAndThePlotFileR
 
     // Switched on elsewhere, the tick follows when the page is shown again.
     panel->hide();
-    s.update_plot_on_off(channel, 1);
+    s.plots.update_plot_on_off(channel, 1);
     panel->show();
     EXPECT_EQ(channel_item(channel)->checkState(), Qt::Checked);
 }

@@ -9,6 +9,7 @@
 #include "desktop_fixture.h"
 #include "gui/monitoring/data_log_panel.h"
 #include "gui/monitoring/data_page.h"
+#include "gui/program/panel_services.h"
 #include "gui/settings/quick_settings_page.h"
 #include "monitor/channel_access.h"
 
@@ -58,7 +59,7 @@ TEST_F(DataPageAccessTest, AnOlveControllersSwitchesNeedALinkAndRestWhileTheLogR
     EXPECT_TRUE(data_set_usable());
 
     // A log run keeps its columns: nothing can be switched until it stops.
-    DataLogPanel log(p.system(), p.ui());
+    DataLogPanel log(data_log_services(p.system()), p.ui());
     when_modal([&](QWidget* dialog) {
         auto* files = qobject_cast<QFileDialog*>(dialog);
         ASSERT_NE(files, nullptr);

@@ -14,6 +14,7 @@
 #include "gui/engineer/comm_diagnostics_panel.h"
 #include "gui/engineer/engineer_command_panel.h"
 #include "gui/engineer/engineer_panel.h"
+#include "gui/program/panel_services.h"
 #include "gui/program/qt_user_interface.h"
 #include "gui/program/tool_panel.h"
 #include "qt_application.h"
@@ -37,10 +38,10 @@ protected:
     EngineerPanelsTest()
         : controller(sim_config()),
           system(ui, clock, opener(), program_copy()),
-          command_panel(system, ui),
-          engineer_panel(system, ui),
-          tool_panel(system, ui),
-          diagnostics_panel(system, ui) {
+          command_panel(engineer_command_services(system), ui),
+          engineer_panel(engineer_panel_services(system), ui),
+          tool_panel(tool_panel_services(system), ui),
+          diagnostics_panel(comm_diagnostics_services(system), ui) {
         system.ports.clear();
         system.ports.set(1, "sim");
         EXPECT_TRUE(system.load_definitions());

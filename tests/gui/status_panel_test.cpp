@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "desktop_fixture.h"
+#include "gui/program/panel_services.h"
 
 namespace zarn {
 namespace {
@@ -47,7 +48,7 @@ protected:
     }
 
     StatusPanel& build() {
-        panel = std::make_unique<StatusPanel>(program->system(), program->ui());
+        panel = std::make_unique<StatusPanel>(status_panel_services(program->system()), program->ui());
         panel->show();
         return *panel;
     }

@@ -128,11 +128,11 @@ TEST_F(LiveDataSession, TheLiveHistoryTakesEveryPassOfEveryTraceUntilTheLinkIsTa
     };
     pass();
     pass();
-    system.choose_plot_channel(kPressureFeedback, 0);
+    system.plots.choose_plot_channel(kPressureFeedback, 0);
     ASSERT_EQ(system.channels.pump_data[kPressureFeedback].trace_on, 0);
     pass();
     pass();
-    system.choose_plot_channel(kPressureFeedback, 1);
+    system.plots.choose_plot_channel(kPressureFeedback, 1);
     pass();
 
     ASSERT_EQ(history.plotted().size(), 5);

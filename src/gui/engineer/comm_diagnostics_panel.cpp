@@ -18,8 +18,8 @@ constexpr int kPanelWidth = 820;
 constexpr int kPanelHeight = 600;
 }  // namespace
 
-CommDiagnosticsPanel::CommDiagnosticsPanel(System& system, QtUserInterface& ui, QWidget* parent)
-    : HidingPanel(parent), s_(system), controls_(ui.controls(), diagcomPanel) {
+CommDiagnosticsPanel::CommDiagnosticsPanel(const Services& services, QtUserInterface& ui, QWidget* parent)
+    : HidingPanel(parent), s_(services), controls_(ui.controls(), diagcomPanel) {
     setWindowTitle("ZARN/OLVE GUI-Communication diagnostics");
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(6, 6, 6, 6);

@@ -1,8 +1,12 @@
 #pragma once
 
-#include "app/system.h"
 #include "gui/program/qt_user_interface.h"
 #include "gui/widgets/panel_widgets.h"
+#include "link/connection.h"
+#include "link/diagnostics.h"
+#include "link/serial_link.h"
+#include "monitor/comm_tool.h"
+#include "ui/user_interface.h"
 
 namespace zarn {
 
@@ -11,7 +15,16 @@ namespace zarn {
 // which ports open.
 class CommDiagnosticsPanel : public HidingPanel {
 public:
-    CommDiagnosticsPanel(System& system, QtUserInterface& ui, QWidget* parent = nullptr);
+    // The subsystems it works through.
+    struct Services {
+        CommTool& comm_tool;
+        Connection& connection;
+        PortDiagnostics& diagnostics;
+        SerialLink& link;
+        UserInterface& ui;
+    };
+
+    CommDiagnosticsPanel(const Services& services, QtUserInterface& ui, QWidget* parent = nullptr);
 
 private:
     QWidget* build_link();
@@ -19,7 +32,7 @@ private:
     QWidget* build_logs();
     void survey(bool per_port);
 
-    System& s_;
+    Services s_;
     widgets::PanelControls controls_;
 };
 

@@ -9,8 +9,8 @@
 
 namespace zarn {
 
-DefinitionFileList::DefinitionFileList(System& system, QWidget* parent)
-    : QGroupBox("Data definition files", parent), s_(system) {
+DefinitionFileList::DefinitionFileList(const Services& services, QWidget* parent)
+    : QGroupBox("Data definition files", parent), s_(services) {
     setObjectName("definition_file_list");
     auto* layout = new QVBoxLayout(this);
     files_ = new QListWidget(this);

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QGroupBox>
+#include <filesystem>
 
-#include "app/system.h"
+#include "monitor/channel_table.h"
+#include "runtime/program_flags.h"
+#include "ui/user_interface.h"
 
 class QListWidget;
 
@@ -13,7 +16,15 @@ namespace zarn {
 // Child object names: "definition_files", "definition_refresh", "definition_load".
 class DefinitionFileList : public QGroupBox {
 public:
-    explicit DefinitionFileList(System& system, QWidget* parent = nullptr);
+    // The subsystems it works through.
+    struct Services {
+        ChannelTable& channels;
+        ProgramFlags& flags;
+        const std::filesystem::path& program_dir;
+        UserInterface& ui;
+    };
+
+    explicit DefinitionFileList(const Services& services, QWidget* parent = nullptr);
 
     // Lists the folder's files again.
     void refresh();
@@ -21,7 +32,7 @@ public:
 private:
     void load_chosen();
 
-    System& s_;
+    Services s_;
     QListWidget* files_ = nullptr;
 };
 

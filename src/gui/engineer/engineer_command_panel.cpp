@@ -26,8 +26,11 @@ constexpr int kMaxVariable = EngineerCommands::kAddressLimit - 1;
 constexpr int kScaleFieldLimit = 999999;
 }  // namespace
 
-EngineerCommandPanel::EngineerCommandPanel(System& system, QtUserInterface& ui, QWidget* parent)
-    : HidingPanel(parent), s_(system), engineer_(system.engineer), controls_(ui.controls(), varlistPanel) {
+EngineerCommandPanel::EngineerCommandPanel(const Services& services, QtUserInterface& ui, QWidget* parent)
+    : HidingPanel(parent),
+      s_(services),
+      engineer_(services.engineer),
+      controls_(ui.controls(), varlistPanel) {
     setWindowTitle("ZARN/OLVE GUI-Engineer command panel");
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 6, 6, 6);

@@ -2,9 +2,13 @@
 
 #include <functional>
 
-#include "app/system.h"
 #include "gui/program/qt_user_interface.h"
 #include "gui/widgets/panel_widgets.h"
+#include "link/engineer_commands.h"
+#include "link/serial_link.h"
+#include "monitor/comm_tool.h"
+#include "ui/user_interface.h"
+#include "variables/variable_display.h"
 
 class QScrollArea;
 
@@ -16,7 +20,16 @@ namespace zarn {
 // are the SerialLink's own.
 class EngineerCommandPanel : public HidingPanel {
 public:
-    EngineerCommandPanel(System& system, QtUserInterface& ui, QWidget* parent = nullptr);
+    // The subsystems it works through.
+    struct Services {
+        CommTool& comm_tool;
+        VariableDisplay& display;
+        EngineerCommands& engineer;
+        SerialLink& link;
+        UserInterface& ui;
+    };
+
+    EngineerCommandPanel(const Services& services, QtUserInterface& ui, QWidget* parent = nullptr);
 
     // The size buttons: everything, or only the command row.
     void set_large(bool large);
@@ -36,7 +49,7 @@ private:
     QPushButton* make_button(int control, const QString& text, const QString& tip,
                              const std::function<void()>& action);
 
-    System& s_;
+    Services s_;
     EngineerCommands& engineer_;
     widgets::PanelControls controls_;
     QScrollArea* details_ = nullptr;

@@ -31,10 +31,10 @@ constexpr int kPanelWidth = 980;
 constexpr int kPanelHeight = 740;
 }  // namespace
 
-EngineerPanel::EngineerPanel(System& system, QtUserInterface& ui, QWidget* parent)
+EngineerPanel::EngineerPanel(const Services& services, QtUserInterface& ui, QWidget* parent)
     : HidingPanel(parent),
-      s_(system),
-      engineer_(system.engineer),
+      s_(services),
+      engineer_(services.engineer),
       controls_(ui.controls(), devPanel),
       comtool_(ui.controls(), comtoolPanel) {
     setWindowTitle(QString("ZARN/OLVE GUI-Engineer panel %1").arg(versiontext));
@@ -58,7 +58,9 @@ EngineerPanel::EngineerPanel(System& system, QtUserInterface& ui, QWidget* paren
     grid->addWidget(build_block_data(), 0, 1, 2, 1);
     grid->addWidget(build_readback(), 2, 1);
     grid->addWidget(build_chart(), 3, 0, 1, 2);
-    grid->addWidget(new DefinitionFileList(system, this), 4, 0, 1, 2);
+    grid->addWidget(
+        new DefinitionFileList({services.channels, services.flags, services.program_dir, services.ui}, this),
+        4, 0, 1, 2);
     grid->setRowStretch(3, 1);
     grid->setColumnStretch(0, 3);
     grid->setColumnStretch(1, 2);

@@ -1,12 +1,22 @@
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <utility>
 #include <vector>
 
-#include "app/system.h"
 #include "gui/program/qt_user_interface.h"
 #include "gui/widgets/panel_widgets.h"
+#include "link/connection.h"
+#include "link/engineer_commands.h"
+#include "link/serial_link.h"
+#include "monitor/channel_table.h"
+#include "monitor/comm_tool.h"
+#include "monitor/live_history.h"
+#include "runtime/program_flags.h"
+#include "ui/user_interface.h"
+#include "variables/control_binding.h"
+#include "variables/variable_table.h"
 
 class QComboBox;
 class QLabel;
@@ -21,7 +31,22 @@ class StripChart;
 // and the communication tool group (live data on or off, read rate).
 class EngineerPanel : public HidingPanel {
 public:
-    EngineerPanel(System& system, QtUserInterface& ui, QWidget* parent = nullptr);
+    // The subsystems it works through.
+    struct Services {
+        ChannelTable& channels;
+        CommTool& comm_tool;
+        Connection& connection;
+        std::vector<ControlBinding>& control_bindings;
+        EngineerCommands& engineer;
+        ProgramFlags& flags;
+        SerialLink& link;
+        LiveHistory& live_history;
+        const std::filesystem::path& program_dir;
+        UserInterface& ui;
+        VariableTable& variables;
+    };
+
+    EngineerPanel(const Services& services, QtUserInterface& ui, QWidget* parent = nullptr);
 
     // Shown and brought to the front; the access ring and the logo use it.
     void show_panel();
@@ -55,7 +80,7 @@ private:
     // bound as their variables' read-back controls, and the delay before the read.
     QWidget* build_readback();
 
-    System& s_;
+    Services s_;
     EngineerCommands& engineer_;
     widgets::PanelControls controls_;
     widgets::PanelControls comtool_;

@@ -32,7 +32,8 @@ void select_item(QComboBox* list, int value) {
 
 }  // namespace
 
-ChartPage::ChartPage(System& system, QtUserInterface& ui, QWidget* parent) : QWidget(parent), s_(system) {
+ChartPage::ChartPage(const Services& services, QtUserInterface& ui, QWidget* parent)
+    : QWidget(parent), s_(services) {
     (void)ui;
     setObjectName("chart_page");
     auto* layout = new QVBoxLayout(this);

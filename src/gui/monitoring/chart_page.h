@@ -3,9 +3,14 @@
 #include <QWidget>
 #include <vector>
 
-#include "app/system.h"
 #include "gui/program/qt_user_interface.h"
+#include "monitor/channel_table.h"
 #include "monitor/chart_scale.h"
+#include "monitor/live_data.h"
+#include "monitor/live_history.h"
+#include "runtime/program_flags.h"
+#include "ui/messages.h"
+#include "variables/variable_table.h"
 
 class QComboBox;
 class QLabel;
@@ -23,7 +28,17 @@ class StripChart;
 // keeps no points of its own.
 class ChartPage : public QWidget {
 public:
-    ChartPage(System& system, QtUserInterface& ui, QWidget* parent = nullptr);
+    // The subsystems it works through.
+    struct Services {
+        ChannelTable& channels;
+        ProgramFlags& flags;
+        LiveData& live;
+        LiveHistory& live_history;
+        Messages& messages;
+        VariableTable& variables;
+    };
+
+    ChartPage(const Services& services, QtUserInterface& ui, QWidget* parent = nullptr);
 
     // A second chart over the same history (the engineer panel's): it takes the traces'
     // colours and visibility from here and hears of new passes with this page's chart.
@@ -58,7 +73,7 @@ private:
     void show_cursor(int points_back);
     void save_picture();
 
-    System& s_;
+    Services s_;
     StripChart* chart_ = nullptr;
     SideScale* left_ = nullptr;
     SideScale* right_ = nullptr;

@@ -32,8 +32,8 @@ ControlRef at(int control) { return ControlRef{logPanel, control}; }
 
 }  // namespace
 
-DataLogPanel::DataLogPanel(System& system, QtUserInterface& ui, QWidget* parent)
-    : QWidget(parent), s_(system), ui_(ui) {
+DataLogPanel::DataLogPanel(const Services& services, QtUserInterface& ui, QWidget* parent)
+    : QWidget(parent), s_(services), ui_(ui) {
     setObjectName("logPanel");
 
     auto* layout = new QHBoxLayout(this);
@@ -192,7 +192,7 @@ QWidget* DataLogPanel::build_interval() {
 QWidget* DataLogPanel::build_channels() {
     auto* box = new QGroupBox("Channels logged");
     auto* column = new QVBoxLayout(box);
-    channels_ = new LogChannelList(s_, ui_);
+    channels_ = new LogChannelList({s_.channels, s_.flags, s_.log, s_.plots}, ui_);
     column->addWidget(channels_);
     return box;
 }

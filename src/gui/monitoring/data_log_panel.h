@@ -5,8 +5,15 @@
 #include <filesystem>
 #include <functional>
 
-#include "app/system.h"
+#include "app/plot_choices.h"
 #include "gui/program/qt_user_interface.h"
+#include "link/serial_link.h"
+#include "monitor/channel_table.h"
+#include "monitor/data_log.h"
+#include "runtime/program_flags.h"
+#include "settings/options.h"
+#include "ui/messages.h"
+#include "variables/access.h"
 
 class QComboBox;
 class QSpinBox;
@@ -21,7 +28,19 @@ class LogChannelList;
 // own programs.
 class DataLogPanel : public QWidget {
 public:
-    DataLogPanel(System& system, QtUserInterface& ui, QWidget* parent = nullptr);
+    // The subsystems it works through.
+    struct Services {
+        Access& access;
+        ChannelTable& channels;
+        ProgramFlags& flags;
+        SerialLink& link;
+        DataLog& log;
+        Messages& messages;
+        Options& options;
+        PlotChoices& plots;
+    };
+
+    DataLogPanel(const Services& services, QtUserInterface& ui, QWidget* parent = nullptr);
 
     // After the options file was read: its endurance values on the panel,
     // then the interval the program starts with.
@@ -44,7 +63,7 @@ private:
     void apply_interval();
     void store_options();
 
-    System& s_;
+    Services s_;
     QtUserInterface& ui_;
     QComboBox* interval_ = nullptr;
     QSpinBox* period_ = nullptr;

@@ -29,7 +29,8 @@ QIcon swatch(int rgb) {
 
 }  // namespace
 
-DataPage::DataPage(System& system, QtUserInterface& ui, QWidget* parent) : QWidget(parent), s_(system) {
+DataPage::DataPage(const Services& services, QtUserInterface& ui, QWidget* parent)
+    : QWidget(parent), s_(services) {
     setObjectName("data_page");
     auto* layout = new QHBoxLayout(this);
 
@@ -64,7 +65,7 @@ DataPage::DataPage(System& system, QtUserInterface& ui, QWidget* parent) : QWidg
     });
     layout->addWidget(table_, 3);
 
-    system.plot_changed.subscribe([this](int) {
+    services.plots.plot_changed.subscribe([this](int) {
         if (!syncing_) sync_switches();
     });
 
@@ -199,8 +200,8 @@ void DataPage::switch_changed(int row, bool on) {
         sync_switches();
         return;
     }
-    s_.choose_plot_channel(row, on ? 1 : 0);
-    s_.save_plot_choices();
+    s_.plots.choose_plot_channel(row, on ? 1 : 0);
+    s_.plots.save_plot_choices();
     sync_switches();
 }
 
@@ -208,9 +209,9 @@ void DataPage::all_traces(bool on) {
     if (s_.flags.trap_input) return;
     for (int row = 0; row < kChannelCount; ++row) {
         if (table_->isRowHidden(row)) continue;
-        s_.choose_plot_channel(row, on ? 1 : 0);
+        s_.plots.choose_plot_channel(row, on ? 1 : 0);
     }
-    s_.save_plot_choices();
+    s_.plots.save_plot_choices();
     sync_switches();
 }
 

@@ -4,8 +4,16 @@
 #include <QWidget>
 #include <array>
 
-#include "app/system.h"
+#include "app/plot_choices.h"
 #include "gui/program/qt_user_interface.h"
+#include "link/connection.h"
+#include "link/serial_link.h"
+#include "monitor/channel_table.h"
+#include "monitor/data_log.h"
+#include "monitor/live_data.h"
+#include "runtime/program_flags.h"
+#include "variables/access.h"
+#include "variables/variable_table.h"
 
 class QCheckBox;
 class QComboBox;
@@ -21,7 +29,20 @@ namespace zarn {
 // the log, and the choice is kept in the definition's plot file.
 class DataPage : public QWidget {
 public:
-    DataPage(System& system, QtUserInterface& ui, QWidget* parent = nullptr);
+    // The subsystems it works through.
+    struct Services {
+        Access& access;
+        ChannelTable& channels;
+        Connection& connection;
+        ProgramFlags& flags;
+        SerialLink& link;
+        LiveData& live;
+        DataLog& log;
+        PlotChoices& plots;
+        VariableTable& variables;
+    };
+
+    DataPage(const Services& services, QtUserInterface& ui, QWidget* parent = nullptr);
 
     QTableWidget* table() const { return table_; }
     // Shows the channel records as they are now; the program calls it at the screen rate.
@@ -49,7 +70,7 @@ private:
     void switch_changed(int row, bool on);
     void all_traces(bool on);
 
-    System& s_;
+    Services s_;
     QTableWidget* table_ = nullptr;
     QCheckBox* all_ = nullptr;
     QFormLayout* form_ = nullptr;

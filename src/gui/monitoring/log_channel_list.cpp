@@ -12,8 +12,8 @@ ControlRef list_ref() { return ControlRef{logPanel, logpanel::channel_list}; }
 
 }  // namespace
 
-LogChannelList::LogChannelList(System& system, QtUserInterface& ui, QWidget* parent)
-    : QListWidget(parent), s_(system), ui_(ui) {
+LogChannelList::LogChannelList(const Services& services, QtUserInterface& ui, QWidget* parent)
+    : QListWidget(parent), s_(services), ui_(ui) {
     setObjectName("log_channel_list");
     setSelectionMode(QAbstractItemView::NoSelection);
     setToolTip("Ticked channels are plotted and go into the log");
@@ -55,8 +55,8 @@ void LogChannelList::ticked(QListWidgetItem* item) {
         sync();
         return;
     }
-    s_.choose_plot_channel(index, item->checkState() == Qt::Checked ? 1 : 0);
-    s_.save_plot_choices();
+    s_.plots.choose_plot_channel(index, item->checkState() == Qt::Checked ? 1 : 0);
+    s_.plots.save_plot_choices();
     sync();
 }
 

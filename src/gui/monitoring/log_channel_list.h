@@ -4,8 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "app/system.h"
+#include "app/plot_choices.h"
 #include "gui/program/qt_user_interface.h"
+#include "monitor/channel_table.h"
+#include "monitor/data_log.h"
+#include "runtime/program_flags.h"
 
 namespace zarn {
 
@@ -15,7 +18,15 @@ namespace zarn {
 // plot file.
 class LogChannelList : public QListWidget {
 public:
-    LogChannelList(System& system, QtUserInterface& ui, QWidget* parent = nullptr);
+    // The subsystems it works through.
+    struct Services {
+        ChannelTable& channels;
+        ProgramFlags& flags;
+        DataLog& log;
+        PlotChoices& plots;
+    };
+
+    LogChannelList(const Services& services, QtUserInterface& ui, QWidget* parent = nullptr);
 
     // Names from the channel table, ticks from the channels' trace switches.
     void sync();
@@ -23,7 +34,7 @@ public:
 private:
     void ticked(QListWidgetItem* item);
 
-    System& s_;
+    Services s_;
     QtUserInterface& ui_;
     std::vector<std::pair<int, std::string>> shown_items_;
 };

@@ -51,8 +51,8 @@ std::array<bool, QuickViewPage::kGauges> QuickViewPage::gauges_for_mode(int mode
     }
 }
 
-QuickViewPage::QuickViewPage(System& system, QtUserInterface& ui, QWidget* parent)
-    : QWidget(parent), s_(system) {
+QuickViewPage::QuickViewPage(const Services& services, QtUserInterface& ui, QWidget* parent)
+    : QWidget(parent), s_(services) {
     setObjectName("quick_view_page");
     auto* layout = new QVBoxLayout(this);
     auto* top_row = new QHBoxLayout;

@@ -3,8 +3,11 @@
 #include <QWidget>
 #include <array>
 
-#include "app/system.h"
+#include "adjustment/setting_adjustment.h"
 #include "gui/program/qt_user_interface.h"
+#include "link/serial_link.h"
+#include "monitor/channel_table.h"
+#include "variables/variable_table.h"
 
 class QDoubleSpinBox;
 class QLabel;
@@ -17,7 +20,15 @@ class BarGauge;
 // (displacement, pressure, load sense, torque), each with its command.
 class QuickViewPage : public QWidget {
 public:
-    QuickViewPage(System& system, QtUserInterface& ui, QWidget* parent = nullptr);
+    // The subsystems it works through.
+    struct Services {
+        SettingAdjustment& adjust;
+        ChannelTable& channels;
+        SerialLink& link;
+        VariableTable& variables;
+    };
+
+    QuickViewPage(const Services& services, QtUserInterface& ui, QWidget* parent = nullptr);
 
     // Places the gauges for the control mode and takes the channels' ranges, units and colours.
     void arrange();
@@ -36,7 +47,7 @@ protected:
 private:
     int channel_named(const char* name) const;
 
-    System& s_;
+    Services s_;
     std::array<BarGauge*, kGauges> gauges_{};
     std::array<int, kGauges> feedback_{};
     std::array<int, kGauges> command_{};

@@ -36,12 +36,12 @@ QListWidget* code_list(const char* name, const QString& tip) {
 
 }  // namespace
 
-StatusPanel::StatusPanel(System& system, QtUserInterface& ui, QWidget* parent)
-    : QWidget(parent), s_(system), ui_(ui) {
+StatusPanel::StatusPanel(const Services& services, QtUserInterface& ui, QWidget* parent)
+    : QWidget(parent), s_(services), ui_(ui) {
     setObjectName("statusPanel");
     auto* status_box = new QGroupBox("Controller status");
     auto* status_layout = new QVBoxLayout(status_box);
-    summary_ = new StatusSummary(system.status_lines, status_box);
+    summary_ = new StatusSummary(services.status_lines, status_box);
     status_layout->addWidget(summary_);
 
     auto* layout = new QHBoxLayout(this);

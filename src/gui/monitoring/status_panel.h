@@ -3,8 +3,10 @@
 #include <QWidget>
 #include <functional>
 
-#include "app/system.h"
 #include "gui/program/qt_user_interface.h"
+#include "monitor/status_codes.h"
+#include "ui/status_lines.h"
+#include "variables/access.h"
 
 class QGroupBox;
 class QListWidget;
@@ -21,7 +23,14 @@ class StatusSummary;
 // its save and erase buttons, and the engineer's list of codes to simulate.
 class StatusPanel : public QWidget {
 public:
-    StatusPanel(System& system, QtUserInterface& ui, QWidget* parent = nullptr);
+    // The subsystems it works through.
+    struct Services {
+        Access& access;
+        StatusCodes& status;
+        StatusLines& status_lines;
+    };
+
+    StatusPanel(const Services& services, QtUserInterface& ui, QWidget* parent = nullptr);
 
     // Shows the data error log: the short live data blocks that the
     // communication diagnostics panel lists. Its button is hidden while unset.
@@ -41,7 +50,7 @@ private:
     void code_clicked(QListWidgetItem* item);
     void simulation_clicked(QListWidgetItem* item);
 
-    System& s_;
+    Services s_;
     QtUserInterface& ui_;
     StatusSummary* summary_ = nullptr;
     QListWidget* codes_ = nullptr;

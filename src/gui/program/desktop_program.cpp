@@ -14,6 +14,7 @@
 #include "gui/monitoring/quick_view_page.h"
 #include "gui/monitoring/status_panel.h"
 #include "gui/program/main_window.h"
+#include "gui/program/panel_services.h"
 #include "gui/program/start_mode_dialog.h"
 #include "gui/program/tool_panel.h"
 #include "runtime/text_format.h"
@@ -66,14 +67,14 @@ bool DesktopProgram::build_panels(const std::function<void(const std::string&)>&
     window_ = std::make_unique<MainWindow>(system_, ui_, loop_);
     window_->set_simulated(setup_.use_sim);
     loaded("mainPanel");
-    engineer_panel_ = std::make_unique<EngineerPanel>(system_, ui_);
+    engineer_panel_ = std::make_unique<EngineerPanel>(engineer_panel_services(system_), ui_);
     loaded("devPanel");
-    command_panel_ = std::make_unique<EngineerCommandPanel>(system_, ui_);
+    command_panel_ = std::make_unique<EngineerCommandPanel>(engineer_command_services(system_), ui_);
     loaded("varlistPanel");
-    diagnostics_panel_ = std::make_unique<CommDiagnosticsPanel>(system_, ui_);
+    diagnostics_panel_ = std::make_unique<CommDiagnosticsPanel>(comm_diagnostics_services(system_), ui_);
     loaded("diagcomPanel");
     loaded("tabPanel");
-    tool_panel_ = std::make_unique<ToolPanel>(system_, ui_);
+    tool_panel_ = std::make_unique<ToolPanel>(tool_panel_services(system_), ui_);
     loaded("toolPanel");
     loaded("startmodePanel");
     loaded("comtoolPanel");
@@ -105,7 +106,7 @@ void DesktopProgram::wire_monitor_screens() {
         if (number == kDisplacementCommand && window_->quick_view()->isVisible())
             window_->quick_view()->refresh();
     });
-    system_.plot_changed.subscribe([chart](int) { chart->update_traces(); });
+    system_.plots.plot_changed.subscribe([chart](int) { chart->update_traces(); });
     system_.connection.disconnected.subscribe([chart] { chart->history_cleared(); });
     system_.display.table_refreshed.subscribe([this, chart] {
         window_->quick_view()->arrange();

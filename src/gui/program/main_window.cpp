@@ -28,6 +28,7 @@
 #include "gui/monitoring/data_page.h"
 #include "gui/monitoring/quick_view_page.h"
 #include "gui/monitoring/status_panel.h"
+#include "gui/program/panel_services.h"
 #include "gui/settings/all_settings_page.h"
 #include "gui/settings/info_page.h"
 #include "gui/settings/quick_settings_page.h"
@@ -69,21 +70,22 @@ MainWindow::MainWindow(System& system, QtUserInterface& ui, RunLoop& loop, QWidg
     tabs_->setObjectName("tabPanel");
     layout->addWidget(tabs_, 1);
 
-    quick_ = new QuickSettingsPage(system, ui, tabs_);
+    const SettingServices settings = setting_services_of(system);
+    quick_ = new QuickSettingsPage(settings, system.live, ui, tabs_);
     add_page(quick_, "Pump Settings");
-    quick_view_ = new QuickViewPage(system, ui, tabs_);
+    quick_view_ = new QuickViewPage(quick_view_services(system), ui, tabs_);
     add_page(quick_view_, "Quick View");
-    data_ = new DataPage(system, ui, tabs_);
+    data_ = new DataPage(data_page_services(system), ui, tabs_);
     add_page(data_, "Live Data");
-    chart_ = new ChartPage(system, ui, tabs_);
+    chart_ = new ChartPage(chart_page_services(system), ui, tabs_);
     add_page(chart_, "Strip Chart");
-    status_ = new StatusPanel(system, ui, tabs_);
+    status_ = new StatusPanel(status_panel_services(system), ui, tabs_);
     add_page(status_, "System Status");
-    log_ = new DataLogPanel(system, ui, tabs_);
+    log_ = new DataLogPanel(data_log_services(system), ui, tabs_);
     add_page(log_, "Data Log");
-    info_ = new InfoPage(system, ui, tabs_);
+    info_ = new InfoPage(settings, ui, tabs_);
     add_page(info_, "Information");
-    add_page(new AllSettingsPage(system, tabs_), "All settings");
+    add_page(new AllSettingsPage(settings, tabs_), "All settings");
     files_ = new SettingsFilesPage(system.settings, system.tuning, system.access, system.connection,
                                    system.flags, ui, tabs_);
     add_page(files_, "Settings Files");

@@ -32,8 +32,8 @@ QLineEdit* text_display(const QString& tip) {
 }
 }  // namespace
 
-ToolPanel::ToolPanel(System& system, QtUserInterface& ui, QWidget* parent)
-    : HidingPanel(parent), s_(system), ui_(ui), controls_(ui.controls(), toolPanel) {
+ToolPanel::ToolPanel(const Services& services, QtUserInterface& ui, QWidget* parent)
+    : HidingPanel(parent), s_(services), ui_(ui), controls_(ui.controls(), toolPanel) {
     setWindowTitle("ZARN/OLVE GUI-Tool panel");
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(6, 6, 6, 6);

@@ -1,8 +1,12 @@
 #pragma once
 
-#include "app/system.h"
 #include "gui/program/qt_user_interface.h"
 #include "gui/widgets/panel_widgets.h"
+#include "link/diagnostics.h"
+#include "monitor/live_data.h"
+#include "monitor/status_codes.h"
+#include "variables/access.h"
+#include "variables/variable_display.h"
 
 namespace zarn {
 
@@ -10,7 +14,16 @@ namespace zarn {
 // repeated port tests, and the engineer's watch and override fields.
 class ToolPanel : public HidingPanel {
 public:
-    ToolPanel(System& system, QtUserInterface& ui, QWidget* parent = nullptr);
+    // The subsystems it works through.
+    struct Services {
+        Access& access;
+        PortDiagnostics& diagnostics;
+        VariableDisplay& display;
+        LiveData& live;
+        StatusCodes& status;
+    };
+
+    ToolPanel(const Services& services, QtUserInterface& ui, QWidget* parent = nullptr);
 
     // The start-mode button: the mode chosen applies at the next start.
     std::function<void()> on_change_start_mode;
@@ -25,7 +38,7 @@ private:
     // Runs a port test; a stop press left from before must not end it at once.
     void run_test(void (PortDiagnostics::*test)());
 
-    System& s_;
+    Services s_;
     QtUserInterface& ui_;
     widgets::PanelControls controls_;
 };

@@ -67,9 +67,10 @@ private:
 
 }  // namespace
 
-AllSettingsPage::AllSettingsPage(System& system, QWidget* parent) : QWidget(parent), s_(system) {
+AllSettingsPage::AllSettingsPage(const SettingServices& services, QWidget* parent)
+    : QWidget(parent), s_(services) {
     setObjectName("all_settings_page");
-    model_ = new SettingsTableModel(system, this);
+    model_ = new SettingsTableModel(services, this);
     filter_ = new SettingsFilterModel(this);
     filter_->setSourceModel(model_);
 

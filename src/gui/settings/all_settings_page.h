@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-#include "app/system.h"
+#include "gui/widgets/setting_services.h"
 
 class QLabel;
 class QLineEdit;
@@ -23,7 +23,7 @@ class AllSettingsPage : public QWidget {
     Q_OBJECT
 
 public:
-    explicit AllSettingsPage(System& system, QWidget* parent = nullptr);
+    explicit AllSettingsPage(const SettingServices& services, QWidget* parent = nullptr);
 
     SettingsTableModel* model() const { return model_; }
     QTableView* table() const { return table_; }
@@ -33,7 +33,7 @@ private:
     // A double-click or Enter on a row: the value cell's editor, or the text prompt.
     void edit_row(const QModelIndex& shown, bool value_cell_opens_itself);
 
-    System& s_;
+    SettingServices s_;
     SettingsTableModel* model_ = nullptr;
     SettingsFilterModel* filter_ = nullptr;
     QLineEdit* search_ = nullptr;

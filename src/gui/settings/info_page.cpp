@@ -42,8 +42,8 @@ protected:
 
 }  // namespace
 
-InfoPage::InfoPage(System& system, QtUserInterface& ui, QWidget* parent)
-    : QWidget(parent), controls_(system, ui, infoPanel, info::kFirstBound) {
+InfoPage::InfoPage(const SettingServices& services, QtUserInterface& ui, QWidget* parent)
+    : QWidget(parent), controls_(services, ui, infoPanel, info::kFirstBound) {
     setObjectName("info_page");
     auto* layout = new QVBoxLayout(this);
 
@@ -60,10 +60,12 @@ InfoPage::InfoPage(System& system, QtUserInterface& ui, QWidget* parent)
     name->setObjectName("name_button");
     ui.controls().add(ctrl(infoPanel, info::born_date_button), born);
     ui.controls().add(ctrl(infoPanel, info::name_button), name);
-    QObject::connect(born, &QPushButton::clicked, born,
-                     [&system] { system.adjust.usertext_change(ctrl(infoPanel, info::born_date_button)); });
-    QObject::connect(name, &QPushButton::clicked, name,
-                     [&system] { system.adjust.usertext_change(ctrl(infoPanel, info::name_button)); });
+    QObject::connect(born, &QPushButton::clicked, born, [&adjust = services.adjust] {
+        adjust.usertext_change(ctrl(infoPanel, info::born_date_button));
+    });
+    QObject::connect(name, &QPushButton::clicked, name, [&adjust = services.adjust] {
+        adjust.usertext_change(ctrl(infoPanel, info::name_button));
+    });
     buttons->addWidget(born);
     buttons->addWidget(name);
     buttons->addStretch();
@@ -75,8 +77,8 @@ InfoPage::InfoPage(System& system, QtUserInterface& ui, QWidget* parent)
     list->setObjectName("text_list");
     list->setItemDelegate(new NameTextDelegate(list));
     ui.controls().add(ctrl(infoPanel, info::text_list), list, ControlRegistry::Kind::check_list);
-    auto edit = [&system](QListWidgetItem* item) {
-        if (item) system.adjust.infotext_change(item->data(Qt::UserRole).toInt());
+    auto edit = [&adjust = services.adjust](QListWidgetItem* item) {
+        if (item) adjust.infotext_change(item->data(Qt::UserRole).toInt());
     };
     QObject::connect(list, &QListWidget::itemActivated, list, edit);
     layout->addWidget(list, 1);

@@ -10,7 +10,7 @@ namespace zarn {
 // each editable where the access level allows it.
 class InfoPage : public QWidget {
 public:
-    InfoPage(System& system, QtUserInterface& ui, QWidget* parent = nullptr);
+    InfoPage(const SettingServices& services, QtUserInterface& ui, QWidget* parent = nullptr);
 
     BoundControls& controls() { return controls_; }
 

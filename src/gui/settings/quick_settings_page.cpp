@@ -27,22 +27,23 @@ QWidget* with_unit(QWidget* field, QLabel* unit, QWidget* parent) {
 
 // A ZARN controller sits away from the pump and cannot measure its speed: the speed typed here
 // stands in for it in the live data, and so in the power.
-QSpinBox* zarn_speed_field(System& system, QWidget* parent) {
+QSpinBox* zarn_speed_field(LiveData& live, QWidget* parent) {
     auto* field = new QSpinBox(parent);
     field->setObjectName("zarn_speed_field");
     field->setRange(0, 3500);
-    field->setValue(system.live.zarn_position7_override);
+    field->setValue(live.zarn_position7_override);
     field->setKeyboardTracking(false);
     field->setToolTip("The pump's speed on a ZARN controller, which does not measure it");
     QObject::connect(field, &QSpinBox::valueChanged, field,
-                     [&system](int rpm) { system.live.zarn_position7_override = rpm; });
+                     [&live](int rpm) { live.zarn_position7_override = rpm; });
     return field;
 }
 
 }  // namespace
 
-QuickSettingsPage::QuickSettingsPage(System& system, QtUserInterface& ui, QWidget* parent)
-    : QWidget(parent), controls_(system, ui, quickPanel, quick::kFirstBound) {
+QuickSettingsPage::QuickSettingsPage(const SettingServices& services, LiveData& live, QtUserInterface& ui,
+                                     QWidget* parent)
+    : QWidget(parent), controls_(services, ui, quickPanel, quick::kFirstBound) {
     setObjectName("quick_settings_page");
     auto* grid = new QGridLayout(this);
     grid->setHorizontalSpacing(12);
@@ -70,8 +71,8 @@ QuickSettingsPage::QuickSettingsPage(System& system, QtUserInterface& ui, QWidge
     digital_ramp->setObjectName("digital_ramp_switch");
     ui.controls().add(ctrl(quickPanel, quick::digital_ramp_switch), digital_ramp);
     ui.controls().add(ctrl(quickPanel, quick::digital_ramp_lamp), digital_ramp);
-    QObject::connect(digital_ramp, &QCheckBox::clicked, digital_ramp, [&system](bool on) {
-        system.adjust.setting_adjustment(ctrl(quickPanel, quick::digital_ramp_switch), on ? 1 : 0);
+    QObject::connect(digital_ramp, &QCheckBox::clicked, digital_ramp, [&adjust = services.adjust](bool on) {
+        adjust.setting_adjustment(ctrl(quickPanel, quick::digital_ramp_switch), on ? 1 : 0);
     });
     control_form->addRow("", digital_ramp);
 
@@ -104,7 +105,7 @@ QuickSettingsPage::QuickSettingsPage(System& system, QtUserInterface& ui, QWidge
     pump_form->addRow("Pump type", controls_.ring(27, 2, pump));
     pump_form->addRow("Valve", controls_.ring(28, 2, pump));
     pump_form->addRow("Rotation", controls_.ring(29, 2, pump));
-    pump_form->addRow("Pump speed (rpm)", zarn_speed_field(system, pump));
+    pump_form->addRow("Pump speed (rpm)", zarn_speed_field(live, pump));
 
     auto [range, range_form] = group("Pressure range", 2, 2);
     scaled_row(range, range_form, "Range", 34);

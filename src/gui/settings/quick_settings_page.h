@@ -3,6 +3,7 @@
 #include <QWidget>
 
 #include "gui/widgets/bound_controls.h"
+#include "monitor/live_data.h"
 
 namespace zarn {
 
@@ -11,7 +12,8 @@ namespace zarn {
 // configuration, all in the current units.
 class QuickSettingsPage : public QWidget {
 public:
-    QuickSettingsPage(System& system, QtUserInterface& ui, QWidget* parent = nullptr);
+    QuickSettingsPage(const SettingServices& services, LiveData& live, QtUserInterface& ui,
+                      QWidget* parent = nullptr);
 
     BoundControls& controls() { return controls_; }
 

@@ -14,11 +14,11 @@ constexpr QRgb kReadOnlyText = 0x808080;
 
 }  // namespace
 
-SettingsTableModel::SettingsTableModel(System& system, QObject* parent)
-    : QAbstractTableModel(parent), s_(system), row_of_number_(kVariableCount, -1) {
+SettingsTableModel::SettingsTableModel(const SettingServices& services, QObject* parent)
+    : QAbstractTableModel(parent), s_(services), row_of_number_(kVariableCount, -1) {
     rebuild_rows();
     // The core keeps its listeners for its whole life; the guard lets a page
-    // be closed before the System goes.
+    // be closed before the subsystems go.
     QPointer<SettingsTableModel> self(this);
     s_.display.variable_refreshed.subscribe([self](int number) {
         if (self) self->refresh_variable(number);

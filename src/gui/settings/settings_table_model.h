@@ -4,8 +4,8 @@
 #include <QRgb>
 #include <vector>
 
-#include "app/system.h"
 #include "gui/settings/settings_row.h"
+#include "gui/widgets/setting_services.h"
 
 namespace zarn {
 
@@ -33,7 +33,7 @@ public:
     static constexpr QRgb kHighlight = 0xFFCCCC;
     static constexpr const char* kDiffersMark = "*";
 
-    explicit SettingsTableModel(System& system, QObject* parent = nullptr);
+    explicit SettingsTableModel(const SettingServices& services, QObject* parent = nullptr);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -65,7 +65,7 @@ private:
     bool rows_match_definitions() const;
     void update_row(int r);
 
-    System& s_;
+    SettingServices s_;
     std::vector<SettingsRow> rows_;
     std::vector<int> row_of_number_;
 };

@@ -48,7 +48,8 @@ private:
 // field inside it, which takes the focus and the clicks of a number entry.
 class EngineerView : public QObject {
 public:
-    EngineerView(QWidget* widget, System& system, ControlRef ref) : QObject(widget), s_(system), ref_(ref) {
+    EngineerView(QWidget* widget, SettingAdjustment& adjust, const Access& access, ControlRef ref)
+        : QObject(widget), adjust_(adjust), access_(access), ref_(ref) {
         widget->installEventFilter(this);
         for (QLineEdit* inner : widget->findChildren<QLineEdit*>()) inner->installEventFilter(this);
     }
@@ -56,16 +57,17 @@ public:
 protected:
     bool eventFilter(QObject*, QEvent* event) override {
         if (event->type() == QEvent::FocusIn) {
-            s_.adjust.show_control_variable(ref_);
-        } else if (event->type() == QEvent::ContextMenu && s_.access.access_level == 5) {
-            s_.adjust.setting_adjustment_right_click(ref_);
+            adjust_.show_control_variable(ref_);
+        } else if (event->type() == QEvent::ContextMenu && access_.access_level == 5) {
+            adjust_.setting_adjustment_right_click(ref_);
             return true;
         }
         return false;
     }
 
 private:
-    System& s_;
+    SettingAdjustment& adjust_;
+    const Access& access_;
     ControlRef ref_;
 };
 
@@ -80,10 +82,10 @@ void BoundControls::bind(int number, ControlBinding::Slot slot, ControlRef ref, 
     b.control = ref;
     b.ring_position = position;
     b.alt_on_value = on_value;
-    s_.control_bindings.push_back(b);
+    s_.bindings.push_back(b);
     if (QWidget* widget = ui_.controls().find(ref)) {
         new RangeTooltip(widget, [this, number] { return tooltip(number); });
-        new EngineerView(widget, s_, ref);
+        new EngineerView(widget, s_.adjust, s_.access, ref);
     }
 }
 

@@ -2,8 +2,8 @@
 
 #include <QString>
 
-#include "app/system.h"
 #include "gui/program/qt_user_interface.h"
+#include "gui/widgets/setting_services.h"
 #include "ui/panels.h"
 
 class QCheckBox;
@@ -16,7 +16,7 @@ class QWidget;
 namespace zarn {
 
 // Builds the controls of a page that show controller variables: each is
-// registered under its own ControlRef, declared in the system's binding
+// registered under its own ControlRef, declared in the binding
 // table, and its commits go down the setting-adjustment path. A number field
 // commits only what the person changed, through the path of the "All
 // settings" table (commit_setting_entry), range check and all. Every control
@@ -25,8 +25,8 @@ namespace zarn {
 // click on it reads the variable from the controller into them.
 class BoundControls {
 public:
-    BoundControls(System& system, QtUserInterface& ui, Panel panel, int first_control)
-        : s_(system), ui_(ui), panel_(panel), next_(first_control) {}
+    BoundControls(const SettingServices& services, QtUserInterface& ui, Panel panel, int first_control)
+        : s_(services), ui_(ui), panel_(panel), next_(first_control) {}
 
     // An engineering-unit entry of a scaled variable; its unit label comes with it.
     QDoubleSpinBox* scaled(int number, QWidget* parent, QLabel** unit = nullptr);
@@ -51,7 +51,7 @@ private:
     // A typed number: written, or refused with its reason and the stored value shown again.
     void commit_entry(int number, const QString& typed);
 
-    System& s_;
+    SettingServices s_;
     QtUserInterface& ui_;
     Panel panel_;
     int next_;

@@ -27,11 +27,11 @@ SettingEntryResult not_understood(const QString& why) { return {SettingEntryResu
 
 }  // namespace
 
-SettingEntryResult commit_setting_entry(System& system, int number, const QString& typed) {
-    Variable* found = system.variables.find(number);
+SettingEntryResult commit_setting_entry(const SettingServices& services, int number, const QString& typed) {
+    Variable* found = services.variables.find(number);
     if (!found || !found->defined() || found->kind == kind_text) return {SettingEntryResult::refused, {}};
     // A long procedure is running: no setting is changed under it.
-    if (system.flags.trap_input) return {SettingEntryResult::refused, {}};
+    if (services.flags.trap_input) return {SettingEntryResult::refused, {}};
     const Variable& v = *found;
     const QString text = typed.trimmed();
     if (text.isEmpty()) return not_understood(QString("Variable %1: no value entered").arg(number));
@@ -41,7 +41,7 @@ SettingEntryResult commit_setting_entry(System& system, int number, const QStrin
         double entered = 0.0;
         if (!parse_real(text, entered))
             return not_understood(QString("Variable %1: \"%2\" is not a number").arg(number).arg(text));
-        raw = counts_as_read(system.variables, v, entered);
+        raw = counts_as_read(services.variables, v, entered);
     } else if (!parse_whole(text, raw)) {
         return not_understood(QString("Variable %1: \"%2\" is not a whole number").arg(number).arg(text));
     }
@@ -49,9 +49,9 @@ SettingEntryResult commit_setting_entry(System& system, int number, const QStrin
     if (raw == v.value) return {SettingEntryResult::unchanged, {}};
     if (!within_range(v, raw))
         return {SettingEntryResult::refused,
-                to_qstring(outside_range_text(system.variables, v, from_qstring(text)))};
+                to_qstring(outside_range_text(services.variables, v, from_qstring(text)))};
 
-    switch (system.adjust.adjust_variable(number, raw, ControlRef{})) {
+    switch (services.adjust.adjust_variable(number, raw, ControlRef{})) {
         case 1:
             return {SettingEntryResult::written, {}};
         case 0:

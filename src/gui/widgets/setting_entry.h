@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "app/system.h"
+#include "gui/widgets/setting_services.h"
 
 namespace zarn {
 
@@ -18,6 +18,6 @@ struct SettingEntryResult {
 // an engineering value for a scaled variable, the raw value for the others.
 // A value entered as the stored value is shown sends nothing, and entries
 // outside the variable's range never reach the controller.
-SettingEntryResult commit_setting_entry(System& system, int number, const QString& typed);
+SettingEntryResult commit_setting_entry(const SettingServices& services, int number, const QString& typed);
 
 }  // namespace zarn

@@ -1,0 +1,42 @@
+#include "gui/program/panel_services.h"
+
+namespace zarn {
+
+SettingServices setting_services_of(System& s) {
+    return {s.variables, s.display, s.access, s.adjust, s.messages, s.flags, s.control_bindings};
+}
+
+QuickViewPage::Services quick_view_services(System& s) { return {s.adjust, s.channels, s.link, s.variables}; }
+
+DataPage::Services data_page_services(System& s) {
+    return {s.access, s.channels, s.connection, s.flags, s.link, s.live, s.log, s.plots, s.variables};
+}
+
+ChartPage::Services chart_page_services(System& s) {
+    return {s.channels, s.flags, s.live, s.live_history, s.messages, s.variables};
+}
+
+StatusPanel::Services status_panel_services(System& s) { return {s.access, s.status, s.status_lines}; }
+
+DataLogPanel::Services data_log_services(System& s) {
+    return {s.access, s.channels, s.flags, s.link, s.log, s.messages, s.options, s.plots};
+}
+
+ToolPanel::Services tool_panel_services(System& s) {
+    return {s.access, s.diagnostics, s.display, s.live, s.status};
+}
+
+EngineerPanel::Services engineer_panel_services(System& s) {
+    return {s.channels,     s.comm_tool,   s.connection, s.control_bindings, s.engineer, s.flags, s.link,
+            s.live_history, s.program_dir, s.ui,         s.variables};
+}
+
+EngineerCommandPanel::Services engineer_command_services(System& s) {
+    return {s.comm_tool, s.display, s.engineer, s.link, s.ui};
+}
+
+CommDiagnosticsPanel::Services comm_diagnostics_services(System& s) {
+    return {s.comm_tool, s.connection, s.diagnostics, s.link, s.ui};
+}
+
+}  // namespace zarn
