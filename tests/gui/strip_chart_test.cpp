@@ -403,5 +403,47 @@ TEST_F(StripChartTest, SavingWritesThePictureAsPng) {
     EXPECT_TRUE(row_has_color(saved.convertToFormat(QImage::Format_RGB32), row_of(chart, 50), kRed));
 }
 
+// A frame is made straight in the image it is painted into when the whole chart goes there pixel for
+// pixel, and through a copy otherwise (another pixel format, a part of the chart): the picture is the
+// same either way, in its place, and nothing around the chart is touched.
+TEST_F(StripChartTest, TheFrameMadeInPlaceIsTheFrameMadeThroughACopy) {
+    FedChart fed(2, 300);
+    StripChart& chart = fed.chart;
+    chart.resize(240, 150);
+    chart.set_trace_color(0, kRed);
+    chart.set_trace_color(1, kGreen);
+    chart.set_window_points(200);
+    for (int pass = 0; pass < 200; ++pass) {
+        const double values[] = {50 + 40 * std::sin(pass / 9.0), pass / 2.0};
+        fed.add(values, 2);
+    }
+    QImage through_copy(chart.size(), QImage::Format_RGB888);
+    chart.render(&through_copy);
+    ASSERT_TRUE(has_color(through_copy, kRed));
+
+    const QPoint offset(17, 9);
+    QImage in_place(chart.width() + 40, chart.height() + 30, QImage::Format_RGB32);
+    in_place.fill(Qt::white);
+    chart.render(&in_place, offset);
+    EXPECT_EQ(in_place.copy(QRect(offset, chart.size())), through_copy.convertToFormat(QImage::Format_RGB32));
+    for (int x = 0; x < in_place.width(); ++x) {
+        EXPECT_EQ(in_place.pixel(x, offset.y() - 1), qRgb(255, 255, 255)) << x;
+        EXPECT_EQ(in_place.pixel(x, offset.y() + chart.height()), qRgb(255, 255, 255)) << x;
+    }
+    for (int y = 0; y < in_place.height(); ++y) {
+        EXPECT_EQ(in_place.pixel(offset.x() - 1, y), qRgb(255, 255, 255)) << y;
+        EXPECT_EQ(in_place.pixel(offset.x() + chart.width(), y), qRgb(255, 255, 255)) << y;
+    }
+
+    // Only the left half asked for: the right half of the image stays as it was.
+    QImage half(chart.size(), QImage::Format_RGB32);
+    half.fill(Qt::white);
+    const QRect left(0, 0, chart.width() / 2, chart.height());
+    chart.render(&half, QPoint(), QRegion(left));
+    EXPECT_EQ(half.copy(left), through_copy.convertToFormat(QImage::Format_RGB32).copy(left));
+    EXPECT_FALSE(
+        has_color(half.copy(QRect(left.width(), 0, chart.width() - left.width(), chart.height())), kRed));
+}
+
 }  // namespace
 }  // namespace zarn

@@ -1,6 +1,7 @@
 #include "gui/monitoring/strip_chart.h"
 
 #include <QMouseEvent>
+#include <QPaintEngine>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
@@ -32,6 +33,34 @@ bool is_dark(const QColor& color) { return color.lightness() < 128; }
 // opposite, so they stay visible whatever colour the engineer picks.
 QColor toward_contrast(const QColor& background, double share) {
     return blend(background, is_dark(background) ? QColor(Qt::white) : QColor(Qt::black), share);
+}
+
+// The pixels of this widget in the image a paint goes to (the window's backing store, or the
+// image a picture is rendered into), when the whole widget is drawn there pixel for pixel: then a
+// frame is made in place and not copied once more. A null image when the paint goes anywhere else,
+// is scaled otherwise, or covers only part of the widget (an update of a part, a window over it).
+QImage direct_frame(QPainter& painter, QSize pixels) {
+    QPaintEngine* engine = painter.paintEngine();
+    if (!engine || engine->type() != QPaintEngine::Raster) return {};
+    QPaintDevice* device = engine->paintDevice();
+    if (!device || device->devType() != QInternal::Image) return {};
+    auto* image = static_cast<QImage*>(device);
+    const QImage::Format format = image->format();
+    if (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32 &&
+        format != QImage::Format_ARGB32_Premultiplied)
+        return {};
+    // Written in place only when no other image shares the pixels.
+    if (!image->isDetached()) return {};
+    const QTransform transform = painter.deviceTransform();
+    const qreal ratio = painter.device()->devicePixelRatioF();
+    if (transform.type() > QTransform::TxScale || transform.m11() != ratio || transform.m22() != ratio)
+        return {};
+    const QPoint origin(qRound(transform.dx()), qRound(transform.dy()));
+    if (origin.x() != transform.dx() || origin.y() != transform.dy()) return {};
+    const QRect place(origin, pixels);
+    if (!image->rect().contains(place) || engine->systemClip() != QRegion(place)) return {};
+    uchar* first = image->bits() + origin.y() * image->bytesPerLine() + origin.x() * 4;
+    return QImage(first, pixels.width(), pixels.height(), image->bytesPerLine(), format);
 }
 
 }  // namespace
@@ -192,22 +221,28 @@ int StripChart::x_of_slot(int slot) const {
 void StripChart::paintEvent(QPaintEvent*) {
     ensure_images();
     if (frame_.isNull()) return;
-    std::memcpy(frame_.bits(), background_.constBits(), static_cast<std::size_t>(background_.sizeInBytes()));
+    QPainter painter(this);
+    QImage direct = direct_frame(painter, frame_.size());
+    QImage& target = direct.isNull() ? frame_ : direct;
+    const qsizetype row_bytes = static_cast<qsizetype>(background_.width()) * 4;
+    for (int y = 0; y < background_.height(); ++y)
+        std::memcpy(target.scanLine(y), background_.constScanLine(y), static_cast<std::size_t>(row_bytes));
     const View shown = view();
     painted_shown_ = shown.shown;
     const QRect area = device_plot_rect();
     if (shown.shown > 0 && area.width() >= 2 && area.height() >= 2) {
         plan_columns(shown, area);
-        TraceRaster raster(frame_, area);
+        TraceRaster raster(target, area);
         for (int t = 0; t < trace_count(); ++t) {
             if (visible_[t]) draw_trace(raster, t, shown, area);
         }
     }
-    QPainter painter(this);
-    // An opaque image over the whole widget is copied, not blended.
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.drawImage(0, 0, frame_);
-    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    if (direct.isNull()) {
+        // An opaque image over the whole widget is copied, not blended.
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.drawImage(0, 0, frame_);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    }
     draw_cursor(painter, plot_rect());
     if (paused_) draw_paused_note(painter);
 }

@@ -130,7 +130,9 @@ private:
     QColor background_color_{Qt::black};
     QMargins margins_;
     // The grid is drawn once into `background_`; every frame starts as a
-    // copy of it in `frame_`, takes the traces and goes to the screen whole.
+    // copy of it, takes the traces and goes to the screen whole. The frame is
+    // made straight in the window's image when the whole chart is painted,
+    // otherwise in `frame_`, which is then copied there.
     QImage background_;
     QImage frame_;
     bool background_stale_ = true;
