@@ -1,5 +1,6 @@
 #include "cli/command_table.h"
 
+#include "cli/calibration_commands.h"
 #include "cli/controller_commands.h"
 #include "cli/convert_command.h"
 #include "cli/download_commands.h"
@@ -38,8 +39,16 @@ const std::vector<Command>& command_table() {
         {"download", "update the controller's software from an Intel-hex file", Link::full, declare_download},
         {"download-restart", "finish a download that stopped with the controller in its loader", Link::loader,
          declare_download_restart},
-        {"dsplog", "set up, start and read the controller's high-speed log", Link::controller, declare_dsplog},
+        {"dsplog", "set up, start and read the controller's high-speed log", Link::controller,
+         declare_dsplog},
         {"funcgen", "print or set the controller's function generator", Link::controller, declare_funcgen},
+        {"cal-defaults", "write the default cam position counts of the pump's configuration", Link::settings,
+         declare_cal_defaults},
+        {"cal-set", "write the cam position counts 53 and 54 through the calibration write", Link::settings,
+         declare_cal_set},
+        {"vbias-tune", "tune the bias (43) until the pump holds half displacement", Link::live,
+         declare_vbias_tune},
+        {"ramps", "print the analog and digital ramp times, or set one", Link::settings, declare_ramps},
         {"raw", "send one frame of hexadecimal bytes and print the reply", Link::controller, declare_raw},
     };
     return table;
