@@ -100,6 +100,7 @@ void System::wire() {
     connection.connected_and_read.subscribe([this] {
         engineer.refresh_dev_displays();
         engineer.set_zarn_model_ring();
+        dsp.generator.update_dsplog_controls(0);
     });
     display.before_refresh[kControllerModel].subscribe([this](int) { engineer.set_zarn_model_ring(); });
     live.pass_read.subscribe([this](const std::array<double, kChannelCount>& plotted) {
@@ -137,6 +138,7 @@ void System::wire_calibration() {
 // What a change of one setting pulls along in the other subsystems, and the
 // refreshes that show the control mode's command groups and the texts.
 void System::wire_adjustment() {
+    adjust.command_setup_changed.subscribe([this] { dsp.generator.update_dsplog_controls(0); });
     adjust.pressure_range_changed.subscribe([this] { channels.init_pump_data_load_file_cmdval(-1); });
     display.before_refresh[kControlMode].subscribe([this](int) { adjust.show_pump_mode(); });
     for (int mask : {281, 282, 283, 284})

@@ -29,6 +29,11 @@ void FunctionGenerator::keep(int number, int kept) {
     if (value_of(number) != kept) s_.tx.set_variable_int(number, kept);
 }
 
+void FunctionGenerator::show_run_switch() {
+    s_.log.run_switch = value_of(kDspLogRun);
+    s_.log.run_switch_changed.raise();
+}
+
 void FunctionGenerator::update_dsplog_controls(int mode) {
     const bool reading = mode == 1 || mode == 40;
     if (reading) s_.messages.show_progress_popup("Reading function generator settings...", 0);
@@ -36,18 +41,19 @@ void FunctionGenerator::update_dsplog_controls(int mode) {
         if (reading) read(number);
     };
     for (int number : kModeLists) get(number);
+    // Read from the controller, the log's run switch goes off, and its count and signals are kept
+    // within their ranges on the controller too; a refresh only shows what the table holds.
     get(kDspLogRun);
-    keep(kDspLogRun, 0);
-    s_.log.run_switch = 0;
-    s_.log.run_switch_changed.raise();
+    if (reading) keep(kDspLogRun, 0);
+    show_run_switch();
     get(kDspSampleTime);
     get(kDspSampleRate);
     get(kDspSampleCount);
-    keep(kDspSampleCount, clamp_sample_count(value_of(kDspSampleCount)));
+    if (reading) keep(kDspSampleCount, clamp_sample_count(value_of(kDspSampleCount)));
     for (int k = 1; k <= kDspChannelCount; ++k) {
         const int number = kDspChannelSignal1 + k - 1;
         get(number);
-        keep(number, clamp_channel_signal(k, value_of(number)));
+        if (reading) keep(number, clamp_channel_signal(k, value_of(number)));
     }
     for (int number :
          {kFunctionType, kFunctionPeriod, kFunctionAmplitude, kFunctionOffset, kFunctionAmplitudeType})

@@ -77,6 +77,8 @@ private:
     void read(int number);
     // The variable's value kept within its rule; written back when it had to change.
     void keep(int number, int kept);
+    // The log's start switch shows the run switch as the table holds it.
+    void show_run_switch();
 
     Services s_;
 };

@@ -177,5 +177,18 @@ TEST_F(DspLogSession, LiveDataWaitsWhileThePanelIsOpenAndTheSwitchCanBeRefused) 
     EXPECT_EQ(system.connection.get_data_on, 1);
 }
 
+TEST_F(DspLogSession, ConnectingShowsTheLogsSettingsWithoutWritingThem) {
+    int shown = 0;
+    generator().settings_shown.subscribe([&] { ++shown; });
+    set_controller({{460, 1}, {463, 1500}});
+    const int writes_before = controller().counters().write_frames;
+    system.connection.connect_read_variables();
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(log().run_switch, 1);
+    EXPECT_EQ(log().sample_count(), 2000);
+    EXPECT_EQ(controller().counters().write_frames, writes_before);
+    EXPECT_EQ(controller().value(463), 1500);
+}
+
 }  // namespace
 }  // namespace zarn::test
