@@ -19,6 +19,7 @@
 #include <QWindow>
 
 #include "app/version.h"
+#include "gui/calibration/vbias_tune_panel.h"
 #include "gui/dsplog/dsp_log_panel.h"
 #include "gui/files/download_panel.h"
 #include "gui/files/settings_files_page.h"
@@ -92,6 +93,7 @@ MainWindow::MainWindow(System& system, QtUserInterface& ui, RunLoop& loop, QWidg
     add_printing(*files_, system.settings, system.clock, ui);
     add_update_button();
     add_dsplog_button(store_row);
+    add_vbias_button(store_row);
     QObject::connect(tabs_, &QTabWidget::currentChanged, this, [this](int page) {
         if (s_.flags.loading_gui != 2) show_panel(page);
     });
@@ -225,6 +227,14 @@ void MainWindow::add_dsplog_button(QWidget* store_row) {
     open->setToolTip("Record four signals at a high rate in the controller, read them, plot and save them");
     QObject::connect(open, &QPushButton::clicked, this, [this] { dsplog_->open_panel(); });
     static_cast<QHBoxLayout*>(store_row->layout())->insertWidget(0, open);
+}
+
+void MainWindow::add_vbias_button(QWidget* store_row) {
+    vbias_ = new VbiasTunePanel(s_.vbias, this);
+    auto* open = button("Vbias tune...", "vbias_button", store_row);
+    open->setToolTip("Step the bias (43) until the pump holds 50 % displacement at half command");
+    QObject::connect(open, &QPushButton::clicked, this, [this] { vbias_->open_panel(); });
+    static_cast<QHBoxLayout*>(store_row->layout())->insertWidget(1, open);
 }
 
 void MainWindow::store_settings() {

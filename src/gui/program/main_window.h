@@ -21,6 +21,7 @@ class DataLogPanel;
 class ChartPage;
 class SettingsFilesPage;
 class DspLogPanel;
+class VbiasTunePanel;
 
 // The program's main window: the link and access controls along the top,
 // the store-settings notice, and the pages in a tab control.
@@ -45,6 +46,7 @@ public:
     DataLogPanel* log_page() const { return log_; }
     SettingsFilesPage* files_page() const { return files_; }
     DspLogPanel* dsplog_panel() const { return dsplog_; }
+    VbiasTunePanel* vbias_panel() const { return vbias_; }
     void set_simulated(bool simulated);
     // Keeps the window's place in the options file for the next start.
     void remember_place();
@@ -63,6 +65,7 @@ private:
     void add_update_button();
     // The high-speed log's button beside the store button, and its panel.
     void add_dsplog_button(QWidget* store_row);
+    void add_vbias_button(QWidget* store_row);
     void store_settings();
     void take_screenshot();
     void open_manual();
@@ -83,6 +86,7 @@ private:
     StatusPanel* status_ = nullptr;
     ChartPage* chart_ = nullptr;
     DspLogPanel* dsplog_ = nullptr;
+    VbiasTunePanel* vbias_ = nullptr;
     DataLogPanel* log_ = nullptr;
     SettingsFilesPage* files_ = nullptr;
     int last_page_ = -1;
