@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QTimer>
 
@@ -16,6 +17,7 @@
 #include "gui/dsplog/funcgen_fields.h"
 #include "gui/dsplog/funcgen_panel.h"
 #include "gui/monitoring/strip_chart.h"
+#include "gui/widgets/control_registry.h"
 #include "gui/widgets/side_scale.h"
 
 namespace zarn {
@@ -76,6 +78,9 @@ TEST_F(DspLogPanelTest, OpeningShowsTheControllersSettingsKeptInRangeAndHoldsLiv
     EXPECT_DOUBLE_EQ(in<QDoubleSpinBox>(panel, "amplitude")->value(), 10.0);
     EXPECT_DOUBLE_EQ(in<QDoubleSpinBox>(panel, "offset")->value(), 50.0);
     EXPECT_FALSE(in<QPushButton>(panel, "write_button")->isEnabled());
+    EXPECT_EQ(in<QLabel>(panel, "log_folder")->text(),
+              path_qstring(program->system().dsp.log.hs_log_data_folder));
+    EXPECT_EQ(program->system().dsp.log.hs_log_data_folder.filename(), "HiSpeed_Data_Logs");
 
     in<QPushButton>(panel, "dsplog_done")->click();
     EXPECT_FALSE(panel->isVisible());

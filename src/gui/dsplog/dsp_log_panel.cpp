@@ -158,6 +158,11 @@ QWidget* DspLogPanel::build_buttons() {
     grid->addWidget(write_, 1, 1);
     grid->addWidget(explore, 2, 0);
     grid->addWidget(done, 2, 1);
+    folder_ = new QLabel(box);
+    folder_->setObjectName("log_folder");
+    folder_->setWordWrap(true);
+    folder_->setToolTip("Where the log files are written");
+    grid->addWidget(folder_, 3, 0, 1, 2);
     connect(start_, &QPushButton::toggled, this, [this](bool on) { start_switched(on); });
     connect(read_, &QPushButton::clicked, this, [this] { run_busy([this] { log_.read_log(); }); });
     connect(erase_, &QPushButton::clicked, this, [this] { log_.erase_log(); });
@@ -225,6 +230,7 @@ void DspLogPanel::refresh_data() {
 
 void DspLogPanel::open_panel() {
     log_.open_panel();
+    folder_->setText(path_qstring(log_.hs_log_data_folder));
     const QSignalBlocker quiet(start_);
     start_->setChecked(false);
     start_->setEnabled(true);

@@ -12,6 +12,7 @@
 class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
+class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 class QSpinBox;
@@ -72,6 +73,7 @@ private:
     QPushButton* write_ = nullptr;
     QPlainTextEdit* text_ = nullptr;
     QPlainTextEdit* samples_ = nullptr;
+    QLabel* folder_ = nullptr;
 };
 
 }  // namespace zarn
