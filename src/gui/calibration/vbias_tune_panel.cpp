@@ -86,6 +86,8 @@ VbiasTunePanel::VbiasTunePanel(VbiasAutotune& tune, QWidget* parent) : QDialog(p
     for (QPushButton* b : {start_, save_, dont_save_, exit_}) buttons->addWidget(b);
     grid->addLayout(buttons, row++, 0, 1, 2);
 
+    // Enter commits a field; it presses no button.
+    for (QPushButton* b : {start_, save_, dont_save_, exit_, gains}) b->setAutoDefault(false);
     QObject::connect(start_, &QPushButton::clicked, this, [this] { start(); });
     QObject::connect(save_, &QPushButton::clicked, this, [this] { finish(true); });
     QObject::connect(dont_save_, &QPushButton::clicked, this, [this] { finish(false); });

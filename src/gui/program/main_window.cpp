@@ -19,6 +19,7 @@
 #include <QWindow>
 
 #include "app/version.h"
+#include "gui/calibration/digital_calibration_panel.h"
 #include "gui/calibration/vbias_tune_panel.h"
 #include "gui/dsplog/dsp_log_panel.h"
 #include "gui/files/download_panel.h"
@@ -93,7 +94,7 @@ MainWindow::MainWindow(System& system, QtUserInterface& ui, RunLoop& loop, QWidg
     add_printing(*files_, system.settings, system.clock, ui);
     add_update_button();
     add_dsplog_button(store_row);
-    add_vbias_button(store_row);
+    add_calibration_buttons(store_row);
     QObject::connect(tabs_, &QTabWidget::currentChanged, this, [this](int page) {
         if (s_.flags.loading_gui != 2) show_panel(page);
     });
@@ -229,12 +230,17 @@ void MainWindow::add_dsplog_button(QWidget* store_row) {
     static_cast<QHBoxLayout*>(store_row->layout())->insertWidget(0, open);
 }
 
-void MainWindow::add_vbias_button(QWidget* store_row) {
+void MainWindow::add_calibration_buttons(QWidget* store_row) {
     vbias_ = new VbiasTunePanel(s_.vbias, this);
     auto* open = button("Vbias tune...", "vbias_button", store_row);
     open->setToolTip("Step the bias (43) until the pump holds 50 % displacement at half command");
     QObject::connect(open, &QPushButton::clicked, this, [this] { vbias_->open_panel(); });
     static_cast<QHBoxLayout*>(store_row->layout())->insertWidget(1, open);
+    cam_ = new DigitalCalibrationPanel(s_.cam_position, this);
+    auto* cam = button("Cam calibration...", "cam_cal_button", store_row);
+    cam->setToolTip("Set the cam position feedback counts 53 and 54 by hand or by steps");
+    QObject::connect(cam, &QPushButton::clicked, this, [this] { cam_->open_panel(); });
+    static_cast<QHBoxLayout*>(store_row->layout())->insertWidget(2, cam);
 }
 
 void MainWindow::store_settings() {

@@ -22,6 +22,7 @@ class ChartPage;
 class SettingsFilesPage;
 class DspLogPanel;
 class VbiasTunePanel;
+class DigitalCalibrationPanel;
 
 // The program's main window: the link and access controls along the top,
 // the store-settings notice, and the pages in a tab control.
@@ -47,6 +48,7 @@ public:
     SettingsFilesPage* files_page() const { return files_; }
     DspLogPanel* dsplog_panel() const { return dsplog_; }
     VbiasTunePanel* vbias_panel() const { return vbias_; }
+    DigitalCalibrationPanel* cam_panel() const { return cam_; }
     void set_simulated(bool simulated);
     // Keeps the window's place in the options file for the next start.
     void remember_place();
@@ -65,7 +67,7 @@ private:
     void add_update_button();
     // The high-speed log's button beside the store button, and its panel.
     void add_dsplog_button(QWidget* store_row);
-    void add_vbias_button(QWidget* store_row);
+    void add_calibration_buttons(QWidget* store_row);
     void store_settings();
     void take_screenshot();
     void open_manual();
@@ -87,6 +89,7 @@ private:
     ChartPage* chart_ = nullptr;
     DspLogPanel* dsplog_ = nullptr;
     VbiasTunePanel* vbias_ = nullptr;
+    DigitalCalibrationPanel* cam_ = nullptr;
     DataLogPanel* log_ = nullptr;
     SettingsFilesPage* files_ = nullptr;
     int last_page_ = -1;
