@@ -19,6 +19,8 @@ struct CommandContext {
     std::ostream& err;
     // The device path given with --port, printed instead of COMn.
     std::string port_device;
+    // A person at a terminal is asked before the controller is changed (not with --yes).
+    bool ask_first = false;
 };
 
 }  // namespace zarn::cli

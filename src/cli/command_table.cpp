@@ -27,16 +27,19 @@ const std::vector<Command>& command_table() {
         {"monitor", "show live pump data and record it", Link::live, declare_monitor},
         {"status", "print the active status codes", Link::live, declare_status},
         {"save-settings", "read all settings and save them to a file", Link::settings, declare_save_settings},
-        {"send-settings", "send a settings file to the controller", Link::settings, declare_send_settings},
+        {"send-settings", "send a settings file to the controller", Link::settings, declare_send_settings,
+         "Send the settings file to the controller?"},
         {"check-settings", "check a settings file line by line", Link::none, declare_check_settings},
         {"factory-reset", "reset the controller to factory defaults", Link::session, declare_factory_reset},
-        {"user-defaults", "reset the user settings to factory defaults", Link::session,
-         declare_user_defaults},
+        {"user-defaults", "reset the user settings to factory defaults", Link::session, declare_user_defaults,
+         "Reset the controller's user settings to their factory defaults?"},
         {"save-tuning", "save the tuning set of the control mode", Link::settings, declare_save_tuning},
-        {"load-tuning", "send a tuning file to the controller", Link::session, declare_load_tuning},
+        {"load-tuning", "send a tuning file to the controller", Link::session, declare_load_tuning,
+         "Send the tuning file to the controller?"},
         {"diff-settings", "a settings file beside the controller's values", Link::settings,
          declare_diff_settings},
-        {"download", "update the controller's software from an Intel-hex file", Link::full, declare_download},
+        {"download", "update the controller's software from an Intel-hex file", Link::full, declare_download,
+         "Replace the controller's software with the hex file?"},
         {"download-restart", "finish a download that stopped with the controller in its loader", Link::loader,
          declare_download_restart},
         {"dsplog", "set up, start and read the controller's high-speed log", Link::controller,
@@ -54,12 +57,16 @@ const std::vector<Command>& command_table() {
     return table;
 }
 
-int run_command(const CommandRun& steps, Link link, CommandContext& c) {
+int run_command(const Command& command, const CommandRun& steps, CommandContext& c) {
     if (steps.check) {
         const int status = steps.check(c);
         if (status != kExitOk) return status;
     }
-    if (!make_link(c, link)) return kExitFailed;
+    if (command.question && c.ask_first && !c.system.ui.yes_no(command.name, command.question)) {
+        c.err << "Nothing was changed\n";
+        return kExitFailed;
+    }
+    if (!make_link(c, command.link)) return kExitFailed;
     return steps.run(c);
 }
 

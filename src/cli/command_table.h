@@ -47,12 +47,16 @@ struct Command {
     // Declares the command's arguments and options on its subcommand; what they hold is read
     // by the steps returned.
     CommandRun (*declare)(CLI::App& app);
+    // Asked on a terminal before a command that changes the controller connects, unless --yes;
+    // null for a command that changes nothing or asks its own question.
+    const char* question = nullptr;
 };
 
 // Every command, in the order the help lists them.
 const std::vector<Command>& command_table();
 
-// The command's steps with its link made between the check and the run; the exit status.
-int run_command(const CommandRun& steps, Link link, CommandContext& c);
+// The command's steps with its link made between the check and the run, and its question
+// asked before the link when the context asks first; the exit status.
+int run_command(const Command& command, const CommandRun& steps, CommandContext& c);
 
 }  // namespace zarn::cli

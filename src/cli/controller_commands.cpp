@@ -5,6 +5,7 @@
 #include "cli/argument_checks.h"
 #include "cli/link_reports.h"
 #include "runtime/text_utils.h"
+#include "variables/engineering_text.h"
 
 namespace zarn::cli {
 
@@ -33,15 +34,32 @@ int run_probe(CommandContext& c) {
     return kExitOk;
 }
 
-int check_get(CommandContext& c, const std::vector<int>& numbers) {
-    for (int n : numbers)
+struct GetArgs {
+    std::vector<int> numbers;
+    bool eng = false;
+    int units = 0;
+};
+
+// A variable shown in engineering units: its value in unit system `u` and the unit; the others
+// as print_variable shows them.
+void print_engineering(CommandContext& c, int number, int u) {
+    const Variable& v = *c.system.variables.find(number);
+    if (!shown_in_engineering_units(v)) return print_variable(c, number);
+    c.out << number << "=" << engineering_text(c.system.variables, v, v.value, u);
+    const std::string unit = shown_unit(v, u);
+    if (!unit.empty()) c.out << " " << unit;
+    c.out << "\n";
+}
+
+int check_get(CommandContext& c, const GetArgs& a) {
+    for (int n : a.numbers)
         if (!check_variable_number(c, n)) return kExitUsage;
     return kExitOk;
 }
 
-int run_get(CommandContext& c, const std::vector<int>& numbers) {
+int run_get(CommandContext& c, const GetArgs& a) {
     int status = kExitOk;
-    for (int n : numbers) {
+    for (int n : a.numbers) {
         if (c.system.tx.read_pump_variable(n) != 1) {
             c.err << "Variable " << n << " could not be read: no whole reply\n";
             if (c.system.link.port_gone() || !c.system.tx.controller_answers()) {
@@ -51,7 +69,10 @@ int run_get(CommandContext& c, const std::vector<int>& numbers) {
             status = kExitFailed;
             continue;
         }
-        print_variable(c, n);
+        if (a.eng)
+            print_engineering(c, n, a.units);
+        else
+            print_variable(c, n);
     }
     return status;
 }
@@ -137,9 +158,12 @@ CommandRun declare_ports(CLI::App&) { return run_only(run_ports); }
 CommandRun declare_probe(CLI::App&) { return run_only(run_probe); }
 
 CommandRun declare_get(CLI::App& app) {
-    auto numbers = std::make_shared<std::vector<int>>();
-    app.add_option("N", *numbers, "variable numbers")->required();
-    return bind_steps(numbers, check_get, run_get);
+    auto args = std::make_shared<GetArgs>();
+    app.add_option("N", args->numbers, "variable numbers")->required();
+    app.add_flag("--eng", args->eng, "print scaled values in engineering units with their unit");
+    app.add_option("--units", args->units, "the unit system of --eng: 0 bar/Nm (default), 1 psi/lbf.in")
+        ->check(CLI::Range(0, 1));
+    return bind_steps(args, check_get, run_get);
 }
 
 CommandRun declare_set(CLI::App& app) {

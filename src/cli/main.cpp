@@ -5,6 +5,7 @@
 
 #include "app/program_paths.h"
 #include "app/system.h"
+#include "app/version.h"
 #include "cli/command_table.h"
 #include "cli/terminal.h"
 #include "cli/terminal_ui.h"
@@ -56,11 +57,14 @@ int main(int argc, char** argv) {
     bool use_sim = false;
     std::string home;
     int access_level = 1;
+    bool yes = false;
     cli.add_option("--port", port, "COMn (through the port map) or a device path");
     cli.add_flag("--sim", use_sim, "talk to the built-in simulated controller");
     cli.add_option("--home", home, "the program folder with the definition files");
     cli.add_option("--access", access_level, "the access level for the settings-file rules (default 1)")
         ->check(CLI::Range(0, 5));
+    cli.add_flag("--yes", yes, "answer yes to every question: change the controller without asking");
+    cli.set_version_flag("--version", std::string("zarnctl ") + versiontext + " " + part_number);
 
     const std::vector<cli::Command>& commands = cli::command_table();
     std::vector<CLI::App*> words;
@@ -90,6 +94,7 @@ int main(int argc, char** argv) {
         home.empty() ? find_program_dir(path_from_utf8(args[0])) : path_from_utf8(home);
     RealClock clock;
     TerminalUi ui(std::cerr, std::cin, stdin_is_terminal(), stderr_is_terminal());
+    if (yes) ui.answer_by_default();
     PortSetup setup(clock, program_dir);
     System system(ui, clock, setup.opener(), program_dir);
     system.messages.show_messages = 0;
@@ -103,6 +108,7 @@ int main(int argc, char** argv) {
     if (!system.load_definitions()) return cli::kExitFailed;
 
     system.access.access_level = access_level;
-    cli::CommandContext context{system, std::cout, std::cerr, setup.shown_device()};
-    return cli::run_command(run, commands[chosen].link, context);
+    cli::CommandContext context{system, std::cout, std::cerr, setup.shown_device(),
+                                stdin_is_terminal() && !yes};
+    return cli::run_command(commands[chosen], run, context);
 }

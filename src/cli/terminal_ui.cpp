@@ -1,5 +1,7 @@
 #include "cli/terminal_ui.h"
 
+#include <algorithm>
+#include <cmath>
 #include <iostream>
 
 namespace zarn {
@@ -26,26 +28,51 @@ void TerminalUi::end_bar() {
     bar_open_ = false;
 }
 
+namespace {
+
+// "12 s left", "3 min 5 s left": from the time taken so far and the share done; empty until the
+// share and the time are large enough to tell.
+std::string time_left(double elapsed, int percent) {
+    if (percent < 3 || percent >= 100 || elapsed < 2.0) return {};
+    const long seconds = std::lround(elapsed * (100 - percent) / percent);
+    if (seconds < 1) return {};
+    if (seconds < 60) return std::to_string(seconds) + " s left";
+    return std::to_string(seconds / 60) + " min " + std::to_string(seconds % 60) + " s left";
+}
+
+}  // namespace
+
 void TerminalUi::show_message_panel(const MessagePanelState& state) {
     const std::string text = one_line(state.text);
     const bool new_text = text != last_text_;
-    if (state.visible && !visible_) last_percent_ = -1;
-    visible_ = state.visible;
-    if (new_text) {
-        end_bar();
-        last_text_ = text;
-        if (!text.empty() && !(progress_bar_ && state.indicators)) err_ << text << "\n";
+    if (state.visible && !visible_) {
+        last_percent_ = -1;
+        bar_started_ = std::chrono::steady_clock::now();
     }
-    if (state.indicators && state.visible && state.percent != last_percent_) {
-        if (progress_bar_) {
-            constexpr int kWidth = 30;
-            const int filled = state.percent * kWidth / 100;
-            err_ << "\r" << text << " [" << std::string(filled, '#') << std::string(kWidth - filled, ' ')
-                 << "] " << state.percent << "%" << std::flush;
-            bar_open_ = true;
-        } else if (state.percent / 10 != last_percent_ / 10 || last_percent_ < 0) {
-            err_ << state.percent << "%\n";
-        }
+    visible_ = state.visible;
+    const bool bar = progress_bar_ && state.indicators && state.visible;
+    if (new_text) {
+        // A bar takes its new text in place; any other text is a line of its own.
+        if (!bar) end_bar();
+        last_text_ = text;
+        if (!text.empty() && !bar) err_ << text << "\n";
+    }
+    if (bar && (state.percent != last_percent_ || new_text)) {
+        if (state.percent < last_percent_ && state.percent <= 1)
+            bar_started_ = std::chrono::steady_clock::now();
+        constexpr int kWidth = 30;
+        const int percent = std::clamp(state.percent, 0, 100);
+        const int filled = percent * kWidth / 100;
+        const double elapsed =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - bar_started_).count();
+        const std::string left = time_left(elapsed, percent);
+        // Back to the line's start and the old line cleared: the bar is redrawn in place.
+        err_ << "\r\x1b[K" << text << " [" << std::string(filled, '#') << std::string(kWidth - filled, ' ')
+             << "] " << percent << "%" << (left.empty() ? "" : "  " + left) << std::flush;
+        bar_open_ = true;
+        last_percent_ = state.percent;
+    } else if (!progress_bar_ && state.indicators && state.visible && state.percent != last_percent_) {
+        if (state.percent / 10 != last_percent_ / 10 || last_percent_ < 0) err_ << state.percent << "%\n";
         last_percent_ = state.percent;
     }
     if (!state.visible) end_bar();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <iosfwd>
 #include <string>
 
@@ -17,6 +18,8 @@ public:
 
     // Given to every question when nobody can answer: OK, yes, the first button.
     int default_answer = 1;
+    // Every question takes its default answer, as when nobody can answer (--yes).
+    void answer_by_default() { interactive_ = false; }
 
     void show_message_panel(const MessagePanelState& state) override;
     int confirm(const std::string& title, const std::string& message, int buttons) override;
@@ -50,6 +53,7 @@ private:
     int last_percent_ = -1;
     bool bar_open_ = false;
     bool visible_ = false;
+    std::chrono::steady_clock::time_point bar_started_;
 };
 
 // A text as one line: line breaks become " / ", leading ones go.

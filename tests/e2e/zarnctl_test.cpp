@@ -69,6 +69,17 @@ TEST_F(ZarnctlAgainstZarnsim, WrittenValuesAndTextsAreReadBack) {
     EXPECT_EQ(r.out, "40=2\n11=BENCH 4\n2=ZARN V3.07\n");
 }
 
+// 63 is a linear percent over counts 100..4000 at one decimal: 2050 counts are (2050 - 100) / 3900 of
+// 100 %; a text and an unscaled variable print as without --eng.
+TEST_F(ZarnctlAgainstZarnsim, GetInEngineeringUnitsPrintsTheValueWithItsUnit) {
+    start();
+    ASSERT_EQ(ctl({"--port", device(), "set", "63", "2050"}).status, 0);
+    RunResult r = ctl({"--port", device(), "get", "--eng", "63", "2", "40"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "63=50.0 %\n2=ZARN V3.07\n40=0\n");
+    EXPECT_EQ(ctl({"--port", device(), "get", "--eng", "--units", "2", "63"}).status, 2);
+}
+
 TEST_F(ZarnctlAgainstZarnsim, ARawFrameShowsTheReplyBytes) {
     start();
     RunResult r = ctl({"--port", device(), "raw", "31", "00", "15", "31"});
@@ -222,6 +233,12 @@ TEST(Zarnctl, ConvertShowsRawCountsInBothUnitSystemsAndBack) {
     RunResult plain = run_program({zarnctl(), "convert", "20", "3"});
     EXPECT_EQ(plain.status, 1);
     EXPECT_EQ(plain.err, "Variable 20 has no scale\n");
+}
+
+TEST(Zarnctl, VersionIsPrintedWithoutACommand) {
+    RunResult r = run_program({zarnctl(), "--version"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "zarnctl Rev E Ver 1.0.6 8-28-14 PNX-10003-A\n");
 }
 
 TEST(Zarnctl, WrongUsageExitsWithTwo) {
