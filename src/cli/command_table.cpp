@@ -5,6 +5,7 @@
 #include "cli/convert_command.h"
 #include "cli/download_commands.h"
 #include "cli/dsplog_commands.h"
+#include "cli/model_command.h"
 #include "cli/monitor_commands.h"
 #include "cli/raw_command.h"
 #include "cli/settings_commands.h"
@@ -30,6 +31,7 @@ const std::vector<Command>& command_table() {
         {"send-settings", "send a settings file to the controller", Link::settings, declare_send_settings,
          "Send the settings file to the controller?"},
         {"check-settings", "check a settings file line by line", Link::none, declare_check_settings},
+        {"model-check", "check a pump model code and print what it selects", Link::none, declare_model_check},
         {"factory-reset", "reset the controller to factory defaults", Link::session, declare_factory_reset},
         {"user-defaults", "reset the user settings to factory defaults", Link::session, declare_user_defaults,
          "Reset the controller's user settings to their factory defaults?"},
