@@ -3,9 +3,11 @@
 #include <ostream>
 
 #include "cli/argument_checks.h"
+#include "cli/json_output.h"
 #include "cli/link_reports.h"
 #include "runtime/text_utils.h"
 #include "variables/engineering_text.h"
+#include "variables/scaling.h"
 
 namespace zarn::cli {
 
@@ -38,7 +40,18 @@ struct GetArgs {
     std::vector<int> numbers;
     bool eng = false;
     int units = 0;
+    bool json = false;
 };
+
+// {"variables":[...],"not_read":[...]}: the variables read whole, and the numbers that were not.
+void print_json(CommandContext& c, const std::vector<int>& read, const std::vector<int>& not_read, int u) {
+    c.out << "{\"variables\":[";
+    for (size_t i = 0; i < read.size(); ++i)
+        c.out << (i ? "," : "") << json_variable(c.system.variables, *c.system.variables.find(read[i]), u);
+    c.out << "],\"not_read\":[";
+    for (size_t i = 0; i < not_read.size(); ++i) c.out << (i ? "," : "") << not_read[i];
+    c.out << "]}\n";
+}
 
 // A variable shown in engineering units: its value in unit system `u` and the unit; the others
 // as print_variable shows them.
@@ -59,9 +72,11 @@ int check_get(CommandContext& c, const GetArgs& a) {
 
 int run_get(CommandContext& c, const GetArgs& a) {
     int status = kExitOk;
+    std::vector<int> read, not_read;
     for (int n : a.numbers) {
         if (c.system.tx.read_pump_variable(n) != 1) {
             c.err << "Variable " << n << " could not be read: no whole reply\n";
+            not_read.push_back(n);
             if (c.system.link.port_gone() || !c.system.tx.controller_answers()) {
                 report_lost_link(c);
                 return kExitFailed;
@@ -69,11 +84,14 @@ int run_get(CommandContext& c, const GetArgs& a) {
             status = kExitFailed;
             continue;
         }
+        read.push_back(n);
+        if (a.json) continue;
         if (a.eng)
             print_engineering(c, n, a.units);
         else
             print_variable(c, n);
     }
+    if (a.json) print_json(c, read, not_read, a.units);
     return status;
 }
 
@@ -137,16 +155,20 @@ int run_store(CommandContext& c) {
     return exit_after_write(c);
 }
 
-int run_read_all(CommandContext& c) {
+int run_read_all(CommandContext& c, const bool& json) {
     const int result = c.system.tx.read_pump_variables(1);
     if (result == Transactions::kLinkLost) {
         report_lost_link(c);
         return kExitFailed;
     }
+    std::vector<int> read, not_read;
     for (int n = 1; n < kVariableCount; ++n) {
         const Variable& v = *c.system.variables.find(n);
-        if (v.read_in_bulk() && v.from_controller) print_variable(c, n);
+        if (!v.read_in_bulk()) continue;
+        (v.from_controller ? read : not_read).push_back(n);
+        if (v.from_controller && !json) print_variable(c, n);
     }
+    if (json) print_json(c, read, not_read, unit_index(c.system.variables));
     // The settings that did not come whole were named by the read itself.
     return result == Transactions::kReadComplete ? kExitOk : kExitFailed;
 }
@@ -163,6 +185,7 @@ CommandRun declare_get(CLI::App& app) {
     app.add_flag("--eng", args->eng, "print scaled values in engineering units with their unit");
     app.add_option("--units", args->units, "the unit system of --eng: 0 bar/Nm (default), 1 psi/lbf.in")
         ->check(CLI::Range(0, 1));
+    app.add_flag("--json", args->json, "print one JSON object: the variables read, with names and units");
     return bind_steps(args, check_get, run_get);
 }
 
@@ -182,6 +205,10 @@ CommandRun declare_set_text(CLI::App& app) {
 
 CommandRun declare_store(CLI::App&) { return run_only(run_store); }
 
-CommandRun declare_read_all(CLI::App&) { return run_only(run_read_all); }
+CommandRun declare_read_all(CLI::App& app) {
+    auto json = std::make_shared<bool>(false);
+    app.add_flag("--json", *json, "print one JSON object: the settings read, with names and units");
+    return bind_steps(json, nullptr, run_read_all);
+}
 
 }  // namespace zarn::cli

@@ -5,6 +5,7 @@
 #include <optional>
 #include <ostream>
 
+#include "cli/json_output.h"
 #include "cli/number_options.h"
 #include "cli/terminal.h"
 #include "runtime/text_format.h"
@@ -22,7 +23,24 @@ struct MonitorArgs {
     std::optional<double> seconds;  // running time
     std::string csv;                // data log file
     std::optional<int> interval;    // seconds between log rows; every pass without
+    bool json = false;              // one JSON object a pass
 };
+
+// {"pass":n,"channels":[{"name":..,"value":..,"unit":..,"percent":..},...]}
+std::string pass_json(const ChannelTable& channels, int pass) {
+    std::string out = "{\"pass\":" + std::to_string(pass) + ",\"channels\":[";
+    bool first = true;
+    for (int i = 0; i < channels.atod_data_points; ++i) {
+        const PumpChannel& ch = channels.pump_data[i];
+        if (!ch.enabled) continue;
+        out += (first ? "" : ",") + std::string("{\"name\":") + json_string(ch.name) +
+               ",\"value\":" + json_number(ch.shown_value(), ch.precision) +
+               ",\"unit\":" + json_string(ch.shown_unit()) + ",\"percent\":" + json_number(ch.percent, 1) +
+               "}";
+        first = false;
+    }
+    return out + "]}";
+}
 
 std::string table_line(const PumpChannel& ch) {
     return strformat("%-28s %10.*f %-6s %6.1f%%", ch.name.c_str(), ch.precision, ch.shown_value(),
@@ -42,7 +60,7 @@ int run_monitor(CommandContext& c, const MonitorArgs& options) {
 #ifdef SIGHUP
     const auto previous_hup = std::signal(SIGHUP, on_interrupt);
 #endif
-    const bool redraw = stderr_is_terminal() && stdin_is_terminal();
+    const bool redraw = !options.json && stderr_is_terminal() && stdin_is_terminal();
     const double start = s.clock.timer();
     double next_tick = start + 1.0;
     int passes = 0, drawn_lines = 0, status = kExitOk;
@@ -64,6 +82,10 @@ int run_monitor(CommandContext& c, const MonitorArgs& options) {
         while (s.clock.timer() >= next_tick) {
             s.live.datatimer_tick();
             next_tick += 1.0;
+        }
+        if (options.json) {
+            c.out << pass_json(s.channels, passes) << "\n" << std::flush;
+            continue;
         }
         std::string lines;
         int count = 0;
@@ -103,7 +125,7 @@ int run_monitor(CommandContext& c, const MonitorArgs& options) {
     return status;
 }
 
-int run_status(CommandContext& c) {
+int run_status(CommandContext& c, const bool& json) {
     System& s = c.system;
     const int pass = s.live.live_pass();
     if (pass == LiveData::kPassStopped) return kExitFailed;
@@ -118,18 +140,33 @@ int run_status(CommandContext& c) {
                                                                 : "";
     if (!problem.empty()) {
         c.err << "The status codes could not be decoded: " << problem << "\n";
+        if (json) {
+            c.out << "{\"decoded\":false,\"status_words\":[";
+            for (size_t m = 0; m < s.status.status_words.size(); ++m)
+                c.out << (m ? "," : "") << s.status.status_words[m];
+            c.out << "]}\n";
+            return kExitFailed;
+        }
         for (size_t m = 0; m < s.status.status_words.size(); ++m)
             c.out << strformat("Status word %zu: 0x%04X\n", m + 1, s.status.status_words[m]);
         return kExitFailed;
     }
     int active = 0;
+    if (json) c.out << "{\"decoded\":true,\"active\":[";
     for (int n = 0; n < s.status.status_count; ++n) {
         const StatusCode& code = s.status.system_status[n];
         if (code.logged != 1 || !code.active) continue;
-        c.out << n << ": " << code.name << "\n";
+        if (json)
+            c.out << (active ? "," : "") << "{\"code\":" << n << ",\"name\":" << json_string(code.name)
+                  << "}";
+        else
+            c.out << n << ": " << code.name << "\n";
         ++active;
     }
-    if (active == 0) c.out << "Controller status:OK\n";
+    if (json)
+        c.out << "],\"ok\":" << (active == 0 ? "true" : "false") << "}\n";
+    else if (active == 0)
+        c.out << "Controller status:OK\n";
     return kExitOk;
 }
 
@@ -142,13 +179,16 @@ CommandRun declare_monitor(CLI::App& app) {
     app.add_option("--csv", args->csv, "record a data log to this file");
     app.add_option("--interval", args->interval, "seconds between logged rows (default every pass)")
         ->check(real_number(Bound::above_zero));
+    app.add_flag("--json", args->json, "print one JSON object a pass: every channel with its name and unit");
     return bind_steps(args, nullptr, run_monitor);
 }
 
-CommandRun declare_status(CLI::App&) {
+CommandRun declare_status(CLI::App& app) {
+    auto json = std::make_shared<bool>(false);
+    app.add_flag("--json", *json, "print one JSON object: the active codes with their names");
     // The status command reports an unreadable status definition file itself, with the raw
     // status words; no other command reads the codes.
-    CommandRun steps = run_only(run_status);
+    CommandRun steps = bind_steps(json, nullptr, run_status);
     steps.prepare = [](System& s) { s.status.ask_to_quit_without_file = false; };
     return steps;
 }

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "cli/argument_checks.h"
+#include "cli/json_output.h"
 #include "cli/link_reports.h"
 #include "runtime/text_format.h"
 #include "runtime/utf8_path.h"
@@ -64,6 +65,7 @@ struct FileArgs {
     std::filesystem::path path() const { return path_from_utf8(file); }
     std::string description;
     bool user_only = false;
+    bool json = false;
 };
 
 std::shared_ptr<FileArgs> add_file_argument(CLI::App& app) {
@@ -118,10 +120,21 @@ int run_check_settings(CommandContext& c, const FileArgs& a) {
         return kExitFailed;
     }
     const SettingsFileCheck check = c.system.settings.read_pump_settings_file(a.path());
-    for (const std::string& line : check.listing) c.out << line << "\n";
-    c.out << check.status << "\n";
     // The counts decide as well as the flag: a line in error, or no setting at all, is never usable.
-    if (!check.usable || check.errors > 0 || check.valid == 0) {
+    const bool usable = check.usable && check.errors == 0 && check.valid > 0;
+    if (a.json) {
+        c.out << "{\"file\":" << json_string(file) << ",\"lines\":" << check.lines
+              << ",\"valid\":" << check.valid << ",\"errors\":" << check.errors
+              << ",\"usable\":" << (usable ? "true" : "false")
+              << ",\"allowed\":" << (check.no_access ? "false" : "true") << ",\"listing\":[";
+        for (size_t i = 0; i < check.listing.size(); ++i)
+            c.out << (i ? "," : "") << json_string(check.listing[i]);
+        c.out << "]}\n";
+    } else {
+        for (const std::string& line : check.listing) c.out << line << "\n";
+        c.out << check.status << "\n";
+    }
+    if (!usable) {
         c.err << "The file cannot be used\n";
         return kExitFailed;
     }
@@ -159,9 +172,42 @@ int check_diff_settings(CommandContext& c, const FileArgs& a) {
     return check_file_exists(c, a.file) ? kExitOk : kExitFailed;
 }
 
+// {"differences":[{"number":..,"name":..,"file":..,"controller":..},...]}: texts as strings, numbers
+// as counts with "file_engineering", "controller_engineering" and "unit" for a scaled variable.
+void print_differences_json(CommandContext& c, const std::vector<SettingDifference>& differences) {
+    const VariableTable& vars = c.system.variables;
+    const int u = unit_index(vars);
+    c.out << "{\"differences\":[";
+    for (size_t i = 0; i < differences.size(); ++i) {
+        const SettingDifference& d = differences[i];
+        const Variable& v = *vars.find(d.number);
+        c.out << (i ? "," : "") << "{\"number\":" << d.number << ",\"name\":" << json_string(v.name);
+        if (d.is_text) {
+            c.out << ",\"file\":" << json_string(d.file_text)
+                  << ",\"controller\":" << json_string(d.controller_text);
+        } else {
+            c.out << ",\"file\":" << d.file_value << ",\"controller\":" << d.controller_value;
+            if (shown_in_engineering_units(v)) {
+                const int decimals = shown_precision(v);
+                c.out << ",\"file_engineering\":"
+                      << json_number(shown_engineering(vars, v, d.file_value, u), decimals)
+                      << ",\"controller_engineering\":"
+                      << json_number(shown_engineering(vars, v, d.controller_value, u), decimals)
+                      << ",\"unit\":" << json_string(shown_unit(v, u));
+            }
+        }
+        c.out << "}";
+    }
+    c.out << "]}\n";
+}
+
 int run_diff_settings(CommandContext& c, const FileArgs& a) {
     const VariableTable& vars = c.system.variables;
     const std::vector<SettingDifference> differences = settings_difference(vars, a.path());
+    if (a.json) {
+        print_differences_json(c, differences);
+        return kExitOk;
+    }
     for (const SettingDifference& d : differences) {
         c.out << d.number << " " << vars.find(d.number)->name << ": ";
         if (d.is_text)
@@ -188,7 +234,10 @@ CommandRun declare_send_settings(CLI::App& app) {
 }
 
 CommandRun declare_check_settings(CLI::App& app) {
-    return bind_steps(add_file_argument(app), nullptr, run_check_settings);
+    auto args = add_file_argument(app);
+    app.add_flag("--json", args->json,
+                 "print one JSON object: the counts, whether it can be sent, every line");
+    return bind_steps(args, nullptr, run_check_settings);
 }
 
 CommandRun declare_factory_reset(CLI::App&) { return run_only(run_factory_reset); }
@@ -206,7 +255,9 @@ CommandRun declare_load_tuning(CLI::App& app) {
 }
 
 CommandRun declare_diff_settings(CLI::App& app) {
-    return bind_steps(add_file_argument(app), check_diff_settings, run_diff_settings);
+    auto args = add_file_argument(app);
+    app.add_flag("--json", args->json, "print one JSON object: every difference, with names and units");
+    return bind_steps(args, check_diff_settings, run_diff_settings);
 }
 
 }  // namespace zarn::cli

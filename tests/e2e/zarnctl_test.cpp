@@ -80,6 +80,34 @@ TEST_F(ZarnctlAgainstZarnsim, GetInEngineeringUnitsPrintsTheValueWithItsUnit) {
     EXPECT_EQ(ctl({"--port", device(), "get", "--eng", "--units", "2", "63"}).status, 2);
 }
 
+// For station scripts: the same values as one JSON object, names and units included, a quote in a
+// text escaped; the status and a settings file's differences likewise.
+TEST_F(ZarnctlAgainstZarnsim, JsonOutputHoldsTheSameValuesWithNamesAndUnits) {
+    start();
+    ASSERT_EQ(ctl({"--port", device(), "set", "63", "2050"}).status, 0);
+    ASSERT_EQ(ctl({"--port", device(), "set-text", "11", "BENCH \"4\""}).status, 0);
+    RunResult r = ctl({"--port", device(), "get", "--json", "63", "11", "40"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out,
+              "{\"variables\":[{\"number\":63,\"name\":\"Maximum displacement limit\",\"value\":2050,"
+              "\"engineering\":50.0,\"unit\":\"%\"},{\"number\":11,\"name\":\"Controller name\",\"text\":"
+              "\"BENCH \\\"4\\\"\"},{\"number\":40,\"name\":\"Displacement command source\",\"value\":0}],"
+              "\"not_read\":[]}\n");
+
+    r = ctl({"--port", device(), "status", "--json"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "{\"decoded\":true,\"active\":[],\"ok\":true}\n");
+
+    const std::filesystem::path file = dir / "two.pmp";
+    write_file(file, ":File Description:\r\n:two lines\r\n63=4000\r\n40=0\r\n");
+    r = ctl({"--port", device(), "diff-settings", "--json", file.string()});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(
+        r.out,
+        "{\"differences\":[{\"number\":63,\"name\":\"Maximum displacement limit\",\"file\":4000,"
+        "\"controller\":2050,\"file_engineering\":100.0,\"controller_engineering\":50.0,\"unit\":\"%\"}]}\n");
+}
+
 TEST_F(ZarnctlAgainstZarnsim, ARawFrameShowsTheReplyBytes) {
     start();
     RunResult r = ctl({"--port", device(), "raw", "31", "00", "15", "31"});
