@@ -180,6 +180,9 @@ enum Control : int {
     factory_button,  // the settings files page's resets, which need the pump
     user_defaults_button,
     download_button,  // opens the software update: basic access and the pump
+    dsplog_button,    // the high-speed log, vbias tune and cam calibration: basic access and the pump
+    vbias_button,
+    cam_cal_button,
 };
 }
 

@@ -5,6 +5,7 @@
 #include <QListWidget>
 #include <QLocale>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <clocale>
 
 #include "desktop_fixture.h"
@@ -338,6 +339,27 @@ TEST_F(DesktopProgramTest, TheQuitQuestionAnsweredCancelKeepsTheProgramRunning) 
     when_modal([](QWidget* dialog) { button_named(dialog, "OK")->click(); });
     p.window()->close();
     EXPECT_EQ(p.run(), 0);
+}
+
+// The panels that work on the controller (software update, high-speed log, vbias tune, cam
+// calibration) open from basic access up and only with the pump: dimmed offline and at display access.
+TEST_F(DesktopProgramTest, ThePanelsThatWorkOnTheControllerOpenOnlyWithThePumpFromBasicAccess) {
+    const char* buttons[] = {"dsplog_button", "vbias_button", "cam_cal_button"};
+    auto enabled = [this](const char* name) {
+        auto* button = find<QPushButton>(name);
+        return button && button->isEnabled();
+    };
+    DesktopProgram& online = start("", true);
+    online.system().access.access_click(0);
+    for (const char* name : buttons) EXPECT_FALSE(enabled(name)) << name << " at display access";
+    online.system().access.access_click(1);
+    for (const char* name : buttons) EXPECT_TRUE(enabled(name)) << name << " at basic access";
+    program.reset();
+
+    DesktopProgram& offline = start("-c", false);
+    offline.system().access.access_level = 1;
+    offline.system().access.limit_access();
+    for (const char* name : buttons) EXPECT_FALSE(enabled(name)) << name << " offline";
 }
 
 }  // namespace

@@ -98,8 +98,13 @@ MainWindow::MainWindow(System& system, QtUserInterface& ui, RunLoop& loop, QWidg
     QObject::connect(tabs_, &QTabWidget::currentChanged, this, [this](int page) {
         if (s_.flags.loading_gui != 2) show_panel(page);
     });
-    QObject::connect(qApp, &QApplication::focusChanged, this,
-                     [this](QWidget*, QWidget* now) { bring_into_view(now); });
+    focus_followed_ = QObject::connect(qApp, &QApplication::focusChanged, this,
+                                       [this](QWidget*, QWidget* now) { bring_into_view(now); });
+}
+
+MainWindow::~MainWindow() {
+    // The focus moves while the widgets below go, after this window is no longer one.
+    QObject::disconnect(focus_followed_);
 }
 
 QWidget* MainWindow::build_header() {
@@ -213,9 +218,13 @@ void MainWindow::add_update_button() {
     QPushButton* update = files_->add_button(software, "Update controller software...", "download_button",
                                              "Send new software to the controller from a hex file", 0,
                                              [panel] { panel->open_panel(false); });
+    register_pump_button(mainp::download_button, update);
+}
+
+void MainWindow::register_pump_button(int control, QWidget* button) {
     // From basic access up, and only with the pump.
-    const ControlRef ref = ctrl(mainPanel, mainp::download_button);
-    ui_.controls().add(ref, update);
+    const ControlRef ref = ctrl(mainPanel, control);
+    ui_.controls().add(ref, button);
     s_.access.set_control_access(ref.panel, ref.control,
                                  {display_dimmed, display_operable, display_operable, display_operable,
                                   display_operable, display_operable, display_dimmed});
@@ -227,6 +236,7 @@ void MainWindow::add_dsplog_button(QWidget* store_row) {
     auto* open = button("High-speed log...", "dsplog_button", store_row);
     open->setToolTip("Record four signals at a high rate in the controller, read them, plot and save them");
     QObject::connect(open, &QPushButton::clicked, this, [this] { dsplog_->open_panel(); });
+    register_pump_button(mainp::dsplog_button, open);
     static_cast<QHBoxLayout*>(store_row->layout())->insertWidget(0, open);
 }
 
@@ -235,11 +245,13 @@ void MainWindow::add_calibration_buttons(QWidget* store_row) {
     auto* open = button("Vbias tune...", "vbias_button", store_row);
     open->setToolTip("Step the bias (43) until the pump holds 50 % displacement at half command");
     QObject::connect(open, &QPushButton::clicked, this, [this] { vbias_->open_panel(); });
+    register_pump_button(mainp::vbias_button, open);
     static_cast<QHBoxLayout*>(store_row->layout())->insertWidget(1, open);
     cam_ = new DigitalCalibrationPanel(s_.cam_position, this);
     auto* cam = button("Cam calibration...", "cam_cal_button", store_row);
     cam->setToolTip("Set the cam position feedback counts 53 and 54 by hand or by steps");
     QObject::connect(cam, &QPushButton::clicked, this, [this] { cam_->open_panel(); });
+    register_pump_button(mainp::cam_cal_button, cam);
     static_cast<QHBoxLayout*>(store_row->layout())->insertWidget(2, cam);
 }
 

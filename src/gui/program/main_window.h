@@ -29,6 +29,7 @@ class DigitalCalibrationPanel;
 class MainWindow : public QWidget {
 public:
     MainWindow(System& system, QtUserInterface& ui, RunLoop& loop, QWidget* parent = nullptr);
+    ~MainWindow() override;
 
     // A page of the tab control; later pages are added by their own screens. A page scrolls when
     // the window is smaller than the page.
@@ -65,6 +66,8 @@ private:
     QWidget* build_header();
     QWidget* build_store_row();
     void add_update_button();
+    // A button whose panel needs the controller: dimmed offline and at display access.
+    void register_pump_button(int control, QWidget* button);
     // The high-speed log's button beside the store button, and its panel.
     void add_dsplog_button(QWidget* store_row);
     void add_calibration_buttons(QWidget* store_row);
@@ -79,6 +82,7 @@ private:
     System& s_;
     QtUserInterface& ui_;
     RunLoop& loop_;
+    QMetaObject::Connection focus_followed_;
     QTabWidget* tabs_ = nullptr;
     QLabel* logo_ = nullptr;
     QuickSettingsPage* quick_ = nullptr;
