@@ -14,10 +14,7 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const std::filesystem::path bin = std::filesystem::path(argv[0]).parent_path();
     bench::WireSession session(bin, {"--reset-seconds", "1"});
-    if (!session.connected()) {
-        std::fprintf(stderr, "no simulated controller answered\n");
-        return 1;
-    }
+    if (!session.connected()) return 1;
     System& system = session.system();
     system.connection.connect_read_variables();
     HexDownload& d = system.download;

@@ -19,10 +19,7 @@ int main(int argc, char** argv) {
     // Further arguments go to zarnsim (e.g. --no-pace, to see the cost on this side of the line).
     const std::filesystem::path bin = std::filesystem::path(argv[0]).parent_path();
     bench::WireSession session(bin, std::vector<std::string>(argv + std::min(argc, 2), argv + argc));
-    if (!session.connected()) {
-        std::fprintf(stderr, "no simulated controller answered\n");
-        return 1;
-    }
+    if (!session.connected()) return 1;
     System& system = session.system();
     system.connection.connection_status = connected;
     system.connection.get_data_on = 1;

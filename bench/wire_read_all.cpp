@@ -29,10 +29,7 @@ int main(int argc, char** argv) {
     std::vector<std::string> sim_options(argv + 1, argv + argc);
     const std::filesystem::path bin = std::filesystem::path(argv[0]).parent_path();
     bench::WireSession session(bin, sim_options);
-    if (!session.connected()) {
-        std::fprintf(stderr, "no simulated controller answered\n");
-        return 1;
-    }
+    if (!session.connected()) return 1;
     System& system = session.system();
     RealClock& clock = session.clock();
 

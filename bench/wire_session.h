@@ -18,6 +18,7 @@ class WireSession {
 public:
     // `program_dir` holds the programs and the definition files.
     WireSession(const std::filesystem::path& program_dir, const std::vector<std::string>& sim_options);
+    // False, after saying so on the error stream, when no simulated controller answered.
     bool connected() const { return connected_; }
     System& system() { return *system_; }
     RealClock& clock() { return clock_; }
