@@ -34,6 +34,16 @@ TEST_F(UserManualTest, TheManualButtonOpensTheBuiltManual) {
                                 "Settings Files page", "Printing", "Software update",
                                 "Monitoring and logging", "The engineer panels", "Troubleshooting the link"})
         EXPECT_NE(text.out.find(heading), std::string::npos) << heading;
+
+    // Every screenshot the pages show is in it, whole: a picture not found would be a hole.
+    const test::RunResult pictures = test::run_program(
+        {QStandardPaths::findExecutable("pdfimages").toStdString(), "-list", built.string()});
+    ASSERT_EQ(pictures.status, 0) << pictures.err;
+    int shown = 0;
+    for (size_t at = pictures.out.find(" image "); at != std::string::npos;
+         at = pictures.out.find(" image ", at + 1))
+        ++shown;
+    EXPECT_EQ(shown, 17);
 }
 
 }  // namespace
