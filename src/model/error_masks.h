@@ -30,9 +30,10 @@ public:
     // After a yes: every mask 0 with its limits, then the controller is made to apply them through a
     // passing control mode of 100. 1 when done, 0 on no.
     int alloff_button();
+    // Reads the masks (281 to 286) and shows them, with progress.
+    void read_masks();
 
 private:
-    void read_masks();
     Services s_;
 };
 
