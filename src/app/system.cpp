@@ -1,5 +1,6 @@
 #include "app/system.h"
 
+#include "app/version.h"
 #include "runtime/platform_paths.h"
 #include "runtime/text_format.h"
 #include "ui/panels.h"
@@ -42,6 +43,7 @@ System::System(UserInterface& ui_, Clock& clock_, PortOpener opener, std::filesy
       ramps({link, tx, variables, display, flags, ui_, clock_, messages}),
       board_calibration({link, tx, variables, display}),
       tuning_mode({tx, variables, access, flags, ui_, messages}),
+      journal(variables, clock_),
       program_dir(std::move(program_dir_)) {
     variables.canvars_filename = program_dir / "canvars.csv";
     channels.program_dir = program_dir;
@@ -54,6 +56,8 @@ System::System(UserInterface& ui_, Clock& clock_, PortOpener opener, std::filesy
     download.preset_hex_filename = download.hexfile_folder / "FWX-10006-B_Rev_D.hex";
     download.dlstatusfile = platform_data_dir() / "dlstatus.txt";
     dsp.log.hs_log_data_folder = platform_data_dir() / "HiSpeed_Data_Logs";
+    journal.folder = platform_data_dir() / "history";
+    journal.version = versiontext;
     connection.configuration_program = configuration_program_path();
     wire();
 }
@@ -113,6 +117,15 @@ void System::wire() {
     });
     wire_adjustment();
     wire_calibration();
+    wire_journal();
+}
+
+// Every write is recorded before the frame that makes the controller take it; what the person
+// must know about the record goes to the status line that says what to look at.
+void System::wire_journal() {
+    tx.write_sent.subscribe([this](const ControllerWrite& write) { journal.record(write); });
+    connection.connected_and_read.subscribe([this] { journal.visit_started(); });
+    journal.problem.subscribe([this](const std::string& text) { status_lines.set_line(3, text); });
 }
 
 // The vbias tune follows every live pass and keeps its times in the options file; what the

@@ -14,6 +14,7 @@
 #include "calibration/vbias_autotune.h"
 #include "download/hex_download.h"
 #include "dsplog/high_speed_log.h"
+#include "journal/service_journal.h"
 #include "link/connection.h"
 #include "link/diagnostics.h"
 #include "link/engineer_commands.h"
@@ -93,6 +94,8 @@ public:
     Ramps ramps;
     BoardCalibration board_calibration;
     TuningMode tuning_mode;
+    // The service record of every write to a controller.
+    ServiceJournal journal;
 
     std::filesystem::path program_dir;
     // Which control shows which variable; the panels declare it as they are built.
@@ -102,6 +105,7 @@ private:
     void wire();
     void wire_adjustment();
     void wire_calibration();
+    void wire_journal();
 };
 
 }  // namespace zarn

@@ -15,6 +15,7 @@ std::array<std::optional<int>, BoardCalibration::kPotCount> BoardCalibration::re
 
 bool BoardCalibration::set_pot(int number, int value) {
     if (number < kFirstPot || number >= kFirstPot + kPotCount) return false;
+    const WriteOperation operation(s_.tx, "Calibration");
     s_.tx.set_variable_int(number, value);
     s_.tx.setttings_changed = 1;
     return true;
@@ -30,6 +31,7 @@ bool BoardCalibration::read_load_sense() {
 }
 
 void BoardCalibration::set_load_sense(int minimum, int maximum) {
+    const WriteOperation operation(s_.tx, "Calibration");
     s_.tx.set_variable_int(kLoadSenseMin, minimum);
     s_.tx.set_variable_int(kLoadSenseMax, maximum);
     s_.tx.setttings_changed = 1;

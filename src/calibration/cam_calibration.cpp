@@ -10,6 +10,7 @@ constexpr int kCalibrationMode = 11;
 }  // namespace
 
 bool CamCalibration::set_cmd_53_54(int value53, int value54, int progress_mode, double wait) {
+    const WriteOperation operation(tx_, "Calibration");
     const bool popup = progress_mode == 1 || progress_mode == 2;
     const char* title =
         progress_mode == 2 ? "Adjusting Cmd 53 for CW-CCW..." : "Setting calibration variables...";

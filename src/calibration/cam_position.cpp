@@ -195,6 +195,7 @@ bool CamPosition::apply_user_calibration(double pin9, double offset) {
     if (!port_open()) return false;
     const CamCounts next = user_calibration_counts(configuration(), pin9, offset);
     const std::string title = "Calibrating Displacement Sensor...";
+    const WriteOperation operation(s_.tx, "Calibration");
     s_.msg.show_progress_popup(title, 1);
     // Each write and what follows it; a link that went away ends the sequence.
     const auto step = [&](int number, int value, double wait_after) {

@@ -24,6 +24,7 @@ constexpr double kCloseWait = 0.3;
 
 bool VbiasAutotune::write(int number, int value, double wait_after) {
     if (s_.link.port_gone()) return false;
+    const WriteOperation operation(s_.tx, "Vbias tune");
     s_.tx.set_variable_int(number, value);
     if (s_.link.port_gone()) return false;
     s_.clock.delay(wait_after);

@@ -170,6 +170,7 @@ int DspLog::read_log() {
     s_.link.reading_atod_data = 1;
     const int total = kDspChannelCount * n;
     bool whole = true;
+    const WriteOperation operation(s_.tx, "High-speed log read");
     for (int k = 1; k <= kDspChannelCount; ++k) {
         s_.messages.update_progress_popup(strformat("Reading DSP Log Data Plot %d", k),
                                           std::min(100, (k - 1) * n * 100 / std::max(total, 1)));

@@ -219,16 +219,19 @@ void EngineerCommands::show_variable(int number) {
 
 void EngineerCommands::sendval_click() {
     if (!sending_allowed_) return;
-    s_.link.comwritebuf(value_frame(value_));
+    const WriteOperation operation(s_.tx, "Engineer panel");
+    s_.tx.send_value_frame(value_);
 }
 
 void EngineerCommands::writedata_click() {
     if (!sending_allowed_) return;
+    const WriteOperation operation(s_.tx, "Engineer panel");
     s_.tx.send_write_command(number_);
 }
 
 void EngineerCommands::chgdata_click() {
     if (!sending_allowed_) return;
+    const WriteOperation operation(s_.tx, "Engineer panel");
     s_.tx.set_variable_int_xctrl(number_, value_, ControlRef{});
     read_varlist_cmdval();
     s_.display.update_all_variable_controls();
@@ -237,6 +240,7 @@ void EngineerCommands::chgdata_click() {
 void EngineerCommands::sendstring_click() {
     const Variable* v = s_.vars.find(number_);
     if (!sending_allowed_ || !v || v->kind != kind_text || text_.empty()) return;
+    const WriteOperation operation(s_.tx, "Engineer panel");
     s_.tx.send_data_string(text_);
 }
 

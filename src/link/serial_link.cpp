@@ -118,14 +118,17 @@ int SerialLink::comwritebuf(const IntBuffer& buffer) {
     };
     // With no pause, question or queue wait between the bytes they can go in
     // one hand-over; on the wire that is the same.
+    int went_out = 0;
     const bool one_go =
         !settings.confirm_each_byte && settings.byte_delay <= 0 && !settings.wait_output_empty;
     if (one_go) {
         std::uint8_t bytes[kIntBufferSize];
         for (int i = 0; i < length; ++i) bytes[i] = static_cast<std::uint8_t>(buffer[i]);
         const int written = p && length > 0 ? p->write(bytes, length) : 0;
-        if (p && written >= 0)
+        if (p && written >= 0) {
             for (int i = 0; i < length; ++i) trace_sent(buffer[i]);
+            went_out = written;
+        }
     } else {
         for (int i = 0; i < length; ++i) {
             const int value = buffer[i];
@@ -134,7 +137,10 @@ int SerialLink::comwritebuf(const IntBuffer& buffer) {
                 break;
             const int written = p ? p->write_byte(static_cast<std::uint8_t>(value)) : -1;
             if (written == kSerialGone) break;
-            if (written >= 0) trace_sent(value);
+            if (written >= 0) {
+                trace_sent(value);
+                ++went_out;
+            }
             // The bytes gone so far are in view while the next one is asked for.
             if (!reading_atod_data && settings.confirm_each_byte) {
                 ui_.set_text(kTxDec, sent_dec);
@@ -154,7 +160,7 @@ int SerialLink::comwritebuf(const IntBuffer& buffer) {
         ui_.set_text(kTxDec, sent_dec);
         ui_.set_text(kTxHex, sent_hex);
     }
-    return 0;
+    return p && went_out == length ? 0 : -1;
 }
 
 int SerialLink::comread(int count, IntBuffer& buffer, int most) {

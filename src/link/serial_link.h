@@ -56,6 +56,8 @@ public:
     const PortMap& port_map() const { return ports_; }
 
     // --- primitives on `comport`
+    // Sends a frame: 0 when every byte of it went out, -1 when the port is missing or the frame
+    // stopped short (the port went away, a byte was refused, the person stopped it).
     int comwritebuf(const IntBuffer& buffer);
     // Reads `count` bytes, or with a count of 0 a line: up to a CR and one byte more. A line read
     // also ends after `most` bytes (at most 999), so a reader that wants only so many bytes more

@@ -56,66 +56,136 @@ void Transactions::send_read_command(int number) {
 
 void Transactions::send_write_command(int number) {
     if (!port_is_open()) return;
-    link_.comwritebuf(write_frame(number));
+    ControllerWrite write = write_of(number);
+    if (number == kStoreSettings)
+        write.kind = ControllerWrite::Kind::store;
+    else if (write.kind == ControllerWrite::Kind::text)
+        write.text = last_text_sent_;
+    else
+        write.value = last_value_sent_;
+    const bool took = commit_write(write, true);
+    Variable* v = vars_.find(number);
+    if (!v || number == kStoreSettings) return;
+    // The record follows what the controller was given, so the next write knows what it replaces.
+    if (write.kind == ControllerWrite::Kind::text)
+        v->text = write.text;
+    else
+        v->value = write.value;
+    v->from_controller = took;
+}
+
+bool Transactions::send_write_frame(int number) {
+    const bool whole = frame_went_out(write_frame(number));
     clock_.delay(kAfterAddressFrame);
     history_top(strformat("%s SENT WRITE CMD:%d\n", clock_.get_time_now().c_str(), number));
+    return whole;
+}
+
+void Transactions::send_value_frame(int value) {
+    if (!port_is_open()) return;
+    link_.comwritebuf(value_frame(value));
+    last_value_sent_ = value;
+}
+
+ControllerWrite Transactions::write_of(int number) const {
+    ControllerWrite write;
+    write.number = number;
+    const Variable* v = vars_.find(number);
+    if (!v) return write;
+    write.kind = v->kind == kind_text ? ControllerWrite::Kind::text : ControllerWrite::Kind::value;
+    write.before_known = v->from_controller;
+    write.before = v->value;
+    write.before_text = v->text;
+    return write;
+}
+
+bool Transactions::commit_write(ControllerWrite write, bool value_went_out, double wait_from, double wait) {
+    write.operation = operation_;
+    write.outcome = value_went_out && !link_.port_gone() ? ControllerWrite::Outcome::sent
+                                                         : ControllerWrite::Outcome::not_sent;
+    write_sent.raise(write);
+    // The record is written within the wait that follows the value, not on top of it.
+    clock_.delay(wait - (clock_.timer() - wait_from));
+    const bool whole = send_write_frame(write.number);
+    if (write.outcome == ControllerWrite::Outcome::sent && !whole) {
+        write.outcome = ControllerWrite::Outcome::cut_short;
+        write_sent.raise(write);
+    }
+    return whole && value_went_out;
+}
+
+bool Transactions::write_value(int number, int value, ControllerWrite write) {
+    const bool value_out = frame_went_out(value_frame(value));
+    const double sent_at = clock_.timer();
+    last_value_sent_ = value;
+    write.kind = ControllerWrite::Kind::value;
+    write.value = value;
+    return commit_write(write, value_out, sent_at, kAfterValueFrame);
 }
 
 void Transactions::send_command_value(int number, int value) {
-    if (port_is_open()) {
-        link_.comwritebuf(value_frame(value));
-        clock_.delay(kAfterValueFrame);
+    Variable* v = vars_.find(number);
+    if (!port_is_open()) {
+        if (v) v->value = value;
+        return;
     }
-    send_write_command(number);
-    if (Variable* v = vars_.find(number)) {
+    const bool took = write_value(number, value, write_of(number));
+    if (v) {
         v->value = value;
-        if (port_is_open()) v->from_controller = true;
+        v->from_controller = took;
     }
 }
 
 void Transactions::send_command_data(int number, int value) {
     if (!port_is_open()) return;
-    link_.comwritebuf(value_frame(value));
-    clock_.delay(kAfterValueFrame);
-    link_.comwritebuf(write_frame(number));
-    clock_.delay(kAfterAddressFrame);
+    const bool took = write_value(number, value, write_of(number));
+    if (Variable* v = vars_.find(number); v && !took) v->from_controller = false;
 }
 
-void Transactions::send_data_string(const std::string& text) {
-    if (text.empty()) return;
+bool Transactions::send_text_frames(const std::string& text) {
     const ControlRef status = ctrl(varlistPanel, varlist::status_text);
     ui_.set_text(status, "SENDING STRING TO DSP...");
     if (send_text_show_progress) msg_.show_progress_popup("SENDING STRING TO DSP...", 1);
     const int length = static_cast<int>(text.size());
+    bool whole = true;
     for (int i = 0; i < length; ++i) {
-        link_.comwritebuf(text_char_frame(static_cast<unsigned char>(text[i])));
+        whole = frame_went_out(text_char_frame(static_cast<unsigned char>(text[i]))) && whole;
         clock_.delay(link_.settings.char_delay);
         if (send_text_show_progress) msg_.update_progress_popup("", return_percent(i + 1, length));
     }
     if (send_text_show_progress) msg_.hide_progress_popup();
     ui_.set_text(status, "");
+    last_text_sent_ = text;
+    return whole;
+}
+
+void Transactions::send_data_string(const std::string& text) {
+    if (text.empty()) return;
+    send_text_frames(text);
 }
 
 void Transactions::set_variable_string(int number, const std::string& text) {
     Variable* v = vars_.find(number);
     if (!v) return;
+    ControllerWrite write = write_of(number);
     v->text = text;
     if (!port_is_open()) return;
-    send_data_string(text);
-    send_write_command(number);
-    v->from_controller = true;
+    const bool text_out = text.empty() || send_text_frames(text);
+    write.kind = ControllerWrite::Kind::text;
+    write.text = text;
+    v->from_controller = commit_write(write, text_out);
     history_top(strformat("%s CMD:%d\nSENT:%s\n", clock_.get_time_now().c_str(), number, text.c_str()));
 }
 
 void Transactions::set_variable_int_xctrl(int number, int value, ControlRef source) {
     Variable* v = vars_.find(number);
     if (!v) return;
+    const ControllerWrite write = write_of(number);
     v->value = value;
     display_.update_variable_controls(number, ControlRef{});
     if (source.bound()) ui_.set_value(source, value);
     if (!port_is_open()) return;
-    send_command_data(number, value);
-    v->from_controller = true;
+    v->from_controller = write_value(number, value, write);
     if (v->readback_control.bound()) {
         clock_.delay(link_.settings.readback_delay);
         int readback = 0;
@@ -128,12 +198,10 @@ void Transactions::set_variable_int_xctrl(int number, int value, ControlRef sour
 int Transactions::set_variable_int(int number, int value) {
     Variable* v = vars_.find(number);
     if (!v) return 0;
+    const ControllerWrite write = write_of(number);
     v->value = value;
     display_.update_variable_controls(number, ControlRef{});
-    if (port_is_open()) {
-        send_command_data(number, value);
-        v->from_controller = true;
-    }
+    if (port_is_open()) v->from_controller = write_value(number, value, write);
     return 0;
 }
 
@@ -259,7 +327,9 @@ int Transactions::read_pump_version() {
 void Transactions::save_to_novram() {
     if (port_is_open()) {
         msg_.show_progress_popup("Writing settings to controller NOVRAM...", 1);
-        send_write_command(kStoreSettings);
+        ControllerWrite store = write_of(kStoreSettings);
+        store.kind = ControllerWrite::Kind::store;
+        commit_write(store, true);
         for (int i = 1; i < 150; ++i) {
             msg_.update_progress_popup("", return_percent(i, 150));
             clock_.delay(0.1);
@@ -410,6 +480,16 @@ void Transactions::show_command_slider(int value) {
         ui_.set_range(slider, -100, 100, 1);
         ui_.set_value(slider, (value - 2050) / 19.5);
     }
+}
+
+WriteOperation::WriteOperation(Transactions& tx, const std::string& name) : tx_(tx) {
+    if (!tx_.operation_.empty()) return;
+    tx_.operation_ = name;
+    named_ = true;
+}
+
+WriteOperation::~WriteOperation() {
+    if (named_) tx_.operation_.clear();
 }
 
 }  // namespace zarn

@@ -4,8 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "link/controller_write.h"
 #include "link/serial_link.h"
 #include "runtime/clock.h"
+#include "runtime/event_list.h"
 #include "ui/messages.h"
 #include "ui/user_interface.h"
 #include "variables/access.h"
@@ -23,7 +25,11 @@ public:
                  UserInterface& ui, Clock& clock, Messages& messages);
 
     void send_read_command(int number);
+    // The write frame alone: the controller takes the value (or text) sent last, or stores every
+    // setting for 70.
     void send_write_command(int number);
+    // A value frame alone, which the controller keeps until a write frame names the variable.
+    void send_value_frame(int value);
     void send_command_value(int number, int value);
     void send_command_data(int number, int value);
     void send_data_string(const std::string& text);
@@ -61,6 +67,14 @@ public:
     // "84 Pressure Limit" per line for the settings of `numbers`.
     std::string describe_settings(const std::vector<int>& numbers) const;
 
+    // Every write to the controller (a value, a text, the store), told once its value is out and
+    // before the frame that makes the controller take it goes, so a record kept from it never
+    // misses a write that reached the controller; a write whose last frame then does not go out
+    // is told again as cut short.
+    EventList<const ControllerWrite&> write_sent;
+    // The operation the writes belong to, in the person's words; empty: a setting changed.
+    const std::string& operation() const { return operation_; }
+
     // The settings the last bulk read could not read whole.
     std::vector<int> unread;
     // Reads that did not come whole even after their retry, since the program started.
@@ -71,7 +85,21 @@ public:
     int setttings_changed = 0;
 
 private:
+    friend class WriteOperation;
+
     bool port_is_open() const { return link_.comport != 0; }
+    bool frame_went_out(const IntBuffer& frame) {
+        return link_.comwritebuf(frame) == 0 && !link_.port_gone();
+    }
+    // What the program knows the controller holds in variable `number`, before a write of it.
+    ControllerWrite write_of(int number) const;
+    // Sends the value frame of a write whose record may already hold the new value.
+    bool write_value(int number, int value, ControllerWrite write);
+    // Tells of the write, waits what is left of `wait` since `wait_from`, then sends the write
+    // frame; true when the controller got the value and the write frame.
+    bool commit_write(ControllerWrite write, bool value_went_out, double wait_from = 0.0, double wait = 0.0);
+    bool send_write_frame(int number);
+    bool send_text_frames(const std::string& text);
     // One request and its reply; when the reply did not come whole, the line is brought back in
     // step and the request made once more. True when a reply came whole.
     template <class Attempt>
@@ -99,6 +127,25 @@ private:
     double last_request_at_ = 0.0;
     // The longest the link waits for any reply: the read time-out of a port being probed.
     static constexpr double kLongestReply = 0.5;
+    std::string operation_;
+    // The last value frame and text sent, which a write frame alone makes the controller take.
+    int last_value_sent_ = 0;
+    std::string last_text_sent_;
+};
+
+// Names the operation the writes made while it lives belong to ("Settings file sent: NAME",
+// "Factory defaults", "Calibration", ...). Within another one it names nothing: a settings
+// file sent while restoring after a software update is part of the restore.
+class WriteOperation {
+public:
+    WriteOperation(Transactions& tx, const std::string& name);
+    ~WriteOperation();
+    WriteOperation(const WriteOperation&) = delete;
+    WriteOperation& operator=(const WriteOperation&) = delete;
+
+private:
+    Transactions& tx_;
+    bool named_ = false;
 };
 
 }  // namespace zarn

@@ -18,6 +18,7 @@ int command_source_from_model(int option_flag, int can_control) {
 }
 
 void set_Qcmd_from_model_code(Transactions& t, const VariableTable& variables, Clock& clock) {
+    const WriteOperation operation(t, "Model configuration");
     const Variable* code = variables.find(kModelCode);
     const Variable* model = variables.find(kControllerModel);
     const int can = code ? pump_model_code_valid(code->text).can_control : 0;

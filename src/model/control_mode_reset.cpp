@@ -53,6 +53,7 @@ int ControlModeReset::rstcmd20_click() {
 }
 
 void ControlModeReset::reset_control_mode(int mode, bool full) {
+    const WriteOperation operation(s_.tx, "Control mode reset");
     s_.msg.show_progress_popup(kConfiguring, 1);
     s_.tx.set_variable_int(kControlMode, mode);
     if (full) {

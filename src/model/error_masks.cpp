@@ -42,6 +42,7 @@ int ErrorMasks::defmask_button() {
 }
 
 int ErrorMasks::alloff_button() {
+    const WriteOperation operation(s_.tx, "Error masks cleared");
     if (s_.ui.confirm(
             "STATUS CODES OFF",
             "\nTurn off error dectection for\nCoil Open, Displacement Feedback.\nSystem Pressure, Load "

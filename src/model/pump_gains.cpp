@@ -23,6 +23,7 @@ PumpGains gains_for_pump_size(int cc) {
 }
 
 PumpGains set_kikp_from_pump_size(Transactions& t, const VariableTable& variables, int n) {
+    const WriteOperation operation(t, "Model configuration");
     if (n < 0) return gains_for_pump_size(-n);
     const Variable* size = variables.find(kPumpSize);
     const PumpGains g = gains_for_pump_size(size ? size->value : 0);

@@ -106,6 +106,7 @@ bool PumpSettings::restore_pump_settings_tempdownload() {
     bool restored = false;
     if (file_exists(temp_settings_filename)) {
         load_file_to_pump = 1;
+        const WriteOperation operation(s_.tx, "Settings restored after software update");
         const int errors =
             load_pump_parameters(temp_settings_filename, "Restoring saved pump settings...", true);
         load_file_to_pump = 0;

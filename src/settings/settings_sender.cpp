@@ -145,6 +145,7 @@ int PumpSettings::load_pump_parameters(const std::filesystem::path& path, const 
         std::string line;
         while (ini_read_line(reader, line) > 0) lines.push_back(line);
     }
+    const WriteOperation operation(s_.tx, "Settings file sent: " + path.filename().string());
     s_.msg.show_progress_popup(title, 1);
     int errors = 0;
     std::vector<std::pair<int, std::string>> held;

@@ -84,6 +84,7 @@ void TuningDefaults::open_load_tuning_parameters() {
     if (!settings_.select_pump_settings_file(path, "Read settings from file into ZARN/OLVE GUI",
                                              tuning_settings_folder, kTuningFiles))
         return;
+    const WriteOperation operation(s_.tx, "Tuning file sent: " + path.filename().string());
     settings_.load_pump_parameters(path, "Loading tuning settings from file...", false);
 }
 
@@ -115,6 +116,7 @@ int TuningDefaults::factpar_click() {
             2) != 1)
         return 0;
     settings_.sending_default_file = 1;
+    const WriteOperation operation(s_.tx, "Factory defaults");
     const int result = send_factory_file("Loading factory default settings...",
                                          "Controller has been reset to factory default settings");
     settings_.sending_default_file = 0;
@@ -136,6 +138,7 @@ int TuningDefaults::userdef_click() {
 int TuningDefaults::load_user_default_file() {
     settings_.sending_default_file = 0;
     settings_.user_default_file = 1;
+    const WriteOperation operation(s_.tx, "User defaults");
     const int result = send_factory_file("Loading user default settings...",
                                          "Controller has been updated to user default settings");
     settings_.user_default_file = 0;

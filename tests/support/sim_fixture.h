@@ -19,6 +19,7 @@ class SimFixture : public ::testing::Test {
 protected:
     SimFixture() : system(ui, clock, opener(), program_copy(dir)) {
         system.ports.clear();
+        system.journal.folder = dir / "history";
         add_controller("sim", 1);
     }
 

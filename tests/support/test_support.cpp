@@ -71,3 +71,18 @@ std::string read_file(const std::filesystem::path& path) {
 }
 
 }  // namespace zarn::test
+
+namespace {
+// Every write to a controller goes into the service record in the data folder: a test binary
+// that names no data folder of its own keeps its files out of the person's.
+const bool data_folder_moved = [] {
+#ifdef _WIN32
+    const char* name = "ZARNOLVE_DATA";
+#else
+    const char* name = "XDG_DATA_HOME";
+#endif
+    if (const char* set = std::getenv(name); set && *set) return false;
+    zarn::test::set_env(name, (std::filesystem::temp_directory_path() / "zarn-test-data").string());
+    return true;
+}();
+}  // namespace
