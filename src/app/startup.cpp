@@ -320,6 +320,8 @@ void StartUp::after_connection() {
     connection.get_data_on = 0;
     if (!options_.askcon && s_.link.comport > 0) {
         s_.tx.read_pump_version();
+        // A controller left in the cam calibration mode gets its model code's mode back.
+        s_.mode_reset.check_control_mode_11();
         connection.get_data_on = 1;
     }
     s_.ui.set_value(ctrl(comtoolPanel, comtool::live_data_switch), connection.get_data_on);

@@ -43,6 +43,14 @@ System::System(UserInterface& ui_, Clock& clock_, PortOpener opener, std::filesy
       ramps({link, tx, variables, display, flags, ui_, clock_, messages}),
       board_calibration({link, tx, variables, display}),
       tuning_mode({tx, variables, access, flags, ui_, messages}),
+      masks({variables, tx, display, adjust, messages, ui_, clock_}),
+      mode_reset({variables, tx, display, access, cam_position, messages, ui_}),
+      configurator({variables, tx, display, access, adjust, calibration, cam_position, masks, messages, clock_}),
+      analog_calibration({variables, tx, display, cam_position, messages, clock_}),
+      production({variables, tx, link, connection, display, access, settings, configurator, analog_calibration, flags,
+                  messages, ui_, clock_}),
+      board_test({variables, tx, link, connection, display, access, settings, analog_calibration, flags, messages,
+                  ui_, clock_}),
       journal(variables, clock_),
       program_dir(std::move(program_dir_)) {
     variables.canvars_filename = program_dir / "canvars.csv";
@@ -52,6 +60,7 @@ System::System(UserInterface& ui_, Clock& clock_, PortOpener opener, std::filesy
     settings.temp_settings_filename = own_files / "temp_pump_settings";
     tuning.tuning_settings_folder = own_files / "Tuning Parameters";
     tuning.factory_default_file = program_dir / "FWX-00017-P";
+    production.default_settings_file = tuning.factory_default_file;
     download.hexfile_folder = program_dir / "hexfiles";
     download.preset_hex_filename = download.hexfile_folder / "FWX-10006-B_Rev_D.hex";
     download.dlstatusfile = platform_data_dir() / "dlstatus.txt";

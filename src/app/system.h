@@ -20,12 +20,18 @@
 #include "link/engineer_commands.h"
 #include "link/serial_link.h"
 #include "link/transactions.h"
+#include "model/control_mode_reset.h"
+#include "model/error_masks.h"
 #include "monitor/channel_table.h"
 #include "monitor/comm_tool.h"
 #include "monitor/data_log.h"
 #include "monitor/live_data.h"
 #include "monitor/live_history.h"
 #include "monitor/status_codes.h"
+#include "production/analog_calibration.h"
+#include "production/board_test.h"
+#include "production/production_test.h"
+#include "production/pump_configurator.h"
 #include "runtime/clock.h"
 #include "runtime/port_map.h"
 #include "runtime/program_flags.h"
@@ -94,6 +100,13 @@ public:
     Ramps ramps;
     BoardCalibration board_calibration;
     TuningMode tuning_mode;
+    // The model code's buttons, the configuration from a model code and the two test procedures.
+    ErrorMasks masks;
+    ControlModeReset mode_reset;
+    PumpConfigurator configurator;
+    AnalogCalibration analog_calibration;
+    ProductionTest production;
+    BoardTest board_test;
     // The service record of every write to a controller.
     ServiceJournal journal;
 

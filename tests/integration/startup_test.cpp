@@ -231,3 +231,30 @@ TEST_F(StartUpTest, OfflineTheDataLogCannotBeStarted) {
 
 }  // namespace
 }  // namespace zarn
+
+namespace zarn {
+namespace {
+
+TEST_F(StartUpTest, AControllerLeftInTheCamCalibrationModeGetsItsModelCodesModeAtStart) {
+    controller().set_value(20, 11);
+    controller().set_text(7, "ZX045XA-BCDL-000-GL0-123456");
+    StartUp start = make("dev");
+    ASSERT_EQ(start.run(), 1);
+    EXPECT_EQ(controller().value(20), 9);
+    EXPECT_EQ(controller().value(21), 45);
+    EXPECT_EQ(system.variables.find(20)->value, 9);
+    EXPECT_EQ(system.connection.get_data_on, 1);
+}
+
+TEST_F(StartUpTest, AnOperatingModeIsKeptAtStart) {
+    controller().set_value(20, 2);
+    controller().set_value(21, 60);
+    controller().set_text(7, "ZX045XA-BCDL-000-GL0-123456");
+    StartUp start = make("dev");
+    ASSERT_EQ(start.run(), 1);
+    EXPECT_EQ(controller().value(20), 2);
+    EXPECT_EQ(controller().value(21), 60);
+}
+
+}  // namespace
+}  // namespace zarn
