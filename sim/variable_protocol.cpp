@@ -3,6 +3,8 @@
 #include <string>
 #include <utility>
 
+#include "sim/error_masks_from_mode.h"
+
 namespace zarn::sim {
 
 namespace {
@@ -41,8 +43,9 @@ bool VariableProtocol::handle(const Frame& frame, double, Reply& reply) {
     return false;
 }
 
-bool VariableProtocol::read(int number, Reply& reply) const {
+bool VariableProtocol::read(int number, Reply& reply) {
     if (!store_.exists(number)) return false;
+    if (number == kMasksFromModeVariable) set_masks_from_mode();
     if (store_.is_text(number)) {
         const std::string text = store_.text(number);
         reply.assign(text.begin(), text.end());
@@ -54,6 +57,19 @@ bool VariableProtocol::read(int number, Reply& reply) const {
                  kDataByte};
     }
     return true;
+}
+
+void VariableProtocol::set_masks_from_mode() {
+    ErrorMaskSet masks{};
+    for (size_t i = 0; i < masks.size(); ++i) {
+        const int number = kFirstMaskVariable + static_cast<int>(i);
+        masks[i] = store_.exists(number) ? store_.value(number) : 0;
+    }
+    masks = masks_for_mode(store_.value(kControlModeVariable), masks);
+    for (size_t i = 0; i < masks.size(); ++i) {
+        const int number = kFirstMaskVariable + static_cast<int>(i);
+        if (store_.exists(number)) store_.set_value(number, masks[i]);
+    }
 }
 
 bool VariableProtocol::in_calibration_state() const {

@@ -20,7 +20,9 @@ public:
     bool handle(const Frame& frame, double now, Reply& reply) override;
 
 private:
-    bool read(int number, Reply& reply) const;
+    // A read of 423 first makes the controller set its error masks from its control mode.
+    bool read(int number, Reply& reply);
+    void set_masks_from_mode();
     void write(int number);
     // The calibration write switch (64) is on and the control mode is the calibration mode (11).
     bool in_calibration_state() const;
