@@ -3,6 +3,7 @@
 #include <ostream>
 
 #include "cli/link_reports.h"
+#include "variables/variable_numbers.h"
 
 namespace zarn::cli {
 
@@ -79,6 +80,13 @@ bool open_loader_port(CommandContext& c) {
     return false;
 }
 
+// The serial number names the service record the command's writes go to; the links that read every
+// setting read it with them.
+bool with_serial_number(CommandContext& c, bool linked) {
+    if (linked) c.system.tx.read_pump_variable(kSerialNumber);
+    return linked;
+}
+
 }  // namespace
 
 bool make_link(CommandContext& c, Link link) {
@@ -86,15 +94,15 @@ bool make_link(CommandContext& c, Link link) {
         case Link::none:
             return true;
         case Link::controller:
-            return find_controller(c);
+            return with_serial_number(c, find_controller(c));
         case Link::controller_or_standard:
             return find_controller_or_standard(c);
         case Link::session:
-            return open_session(c);
+            return with_serial_number(c, open_session(c));
         case Link::settings:
             return read_settings(c);
         case Link::live:
-            return start_live_data(c);
+            return with_serial_number(c, start_live_data(c));
         case Link::full:
             return connect_fully(c);
         case Link::loader:

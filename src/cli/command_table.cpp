@@ -5,6 +5,7 @@
 #include "cli/convert_command.h"
 #include "cli/download_commands.h"
 #include "cli/dsplog_commands.h"
+#include "cli/history_commands.h"
 #include "cli/model_command.h"
 #include "cli/monitor_commands.h"
 #include "cli/raw_command.h"
@@ -54,6 +55,9 @@ const std::vector<Command>& command_table() {
         {"vbias-tune", "tune the bias (43) until the pump holds half displacement", Link::live,
          declare_vbias_tune},
         {"ramps", "print the analog and digital ramp times, or set one", Link::settings, declare_ramps},
+        {"history", "print the service record of the controller's writes", Link::none, declare_history},
+        {"undo", "write back the values before entries of the service record", Link::controller,
+         declare_undo},
         {"raw", "send one frame of hexadecimal bytes and print the reply", Link::controller, declare_raw},
     };
     return table;

@@ -98,6 +98,8 @@ int main(int argc, char** argv) {
     PortSetup setup(clock, program_dir);
     System system(ui, clock, setup.opener(), program_dir);
     system.messages.show_messages = 0;
+    system.journal.program = "zarnctl";
+    system.journal.problem.subscribe([](const std::string& text) { std::cerr << text << "\n"; });
 
     std::string error;
     if (!setup.configure(system.ports, use_sim, port, system.options.options_filename(), &error)) {

@@ -106,6 +106,16 @@ std::vector<JournalEntry> read_journal_text(const std::string& text) {
     return entries;
 }
 
+std::vector<bool> stored_since(const std::vector<JournalEntry>& entries) {
+    std::vector<bool> stored(entries.size(), false);
+    bool store_follows = false;
+    for (size_t i = entries.size(); i-- > 0;) {
+        if (entries[i].is_store() && !entries[i].failed()) store_follows = true;
+        stored[i] = store_follows;
+    }
+    return stored;
+}
+
 std::string journal_time(const std::tm& t, long offset_seconds) {
     const char sign = offset_seconds < 0 ? '-' : '+';
     const long offset = std::labs(offset_seconds) / 60;

@@ -43,6 +43,10 @@ bool parse_journal_line(const std::string& line, JournalEntry& entry);
 // that are not whole entries are skipped.
 std::vector<JournalEntry> read_journal_text(const std::string& text);
 
+// For each entry, whether a store that went out followed it: the write is kept when the controller
+// is switched off.
+std::vector<bool> stored_since(const std::vector<JournalEntry>& entries);
+
 // "2025-12-12T13:00:00+01:00" for a local time `t` whose offset from UTC is `offset_seconds`.
 std::string journal_time(const std::tm& t, long offset_seconds);
 // The offset from UTC of a local time, found without the platform's own fields.
