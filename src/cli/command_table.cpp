@@ -7,6 +7,7 @@
 #include "cli/dsplog_commands.h"
 #include "cli/history_commands.h"
 #include "cli/model_command.h"
+#include "cli/production_commands.h"
 #include "cli/monitor_commands.h"
 #include "cli/raw_command.h"
 #include "cli/settings_commands.h"
@@ -33,6 +34,12 @@ const std::vector<Command>& command_table() {
          "Send the settings file to the controller?"},
         {"check-settings", "check a settings file line by line", Link::none, declare_check_settings},
         {"model-check", "check a pump model code and print what it selects", Link::none, declare_model_check},
+        {"configure", "configure the controller from a pump model code and store it", Link::settings,
+         declare_configure, "Configure the controller for this model code?"},
+        {"reset-mode", "set the control mode back to the one the model code selects", Link::settings,
+         declare_reset_mode},
+        {"production", "run the production test of one pump to its settings file", Link::settings,
+         declare_production},
         {"factory-reset", "reset the controller to factory defaults", Link::session, declare_factory_reset},
         {"user-defaults", "reset the user settings to factory defaults", Link::session, declare_user_defaults,
          "Reset the controller's user settings to their factory defaults?"},

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <iostream>
 
+#include "runtime/ascii.h"
+
 namespace zarn {
 
 std::string one_line(const std::string& text) {
@@ -21,7 +23,7 @@ std::string one_line(const std::string& text) {
 }
 
 TerminalUi::TerminalUi(std::ostream& err, std::istream& in, bool interactive, bool progress_bar)
-    : err_(err), in_(in), interactive_(interactive), progress_bar_(progress_bar) {}
+    : err_(err), in_(&in), interactive_(interactive), progress_bar_(progress_bar) {}
 
 void TerminalUi::end_bar() {
     if (bar_open_) err_ << "\n";
@@ -79,6 +81,16 @@ void TerminalUi::show_message_panel(const MessagePanelState& state) {
     err_.flush();
 }
 
+namespace {
+// An answer typed as a button's label, in any case.
+bool same_word(const std::string& typed, const std::string& label) {
+    if (typed.size() != label.size()) return false;
+    for (size_t i = 0; i < typed.size(); ++i)
+        if (ascii_lower(typed[i]) != ascii_lower(label[i])) return false;
+    return true;
+}
+}  // namespace
+
 int TerminalUi::ask(const std::string& title, const std::string& message, const std::string* labels,
                     int count) {
     end_bar();
@@ -92,8 +104,21 @@ int TerminalUi::ask(const std::string& title, const std::string& message, const 
         for (int i = 0; i < count; ++i) err_ << "  " << i + 1 << ") " << labels[i] << "\n";
         err_ << "> " << std::flush;
         std::string line;
-        if (!std::getline(in_, line)) return default_answer;
+        if (!std::getline(*in_, line)) {
+            if (!scripted_) return default_answer;
+            // A script that has no answer left is not taken to agree: the last button.
+            err_ << "(no answer left) -> " << labels[count - 1] << "\n";
+            return count;
+        }
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (scripted_) err_ << line << "\n";
         if (line.size() == 1 && line[0] >= '1' && line[0] < '1' + count) return line[0] - '0';
+        for (int i = 0; i < count; ++i)
+            if (same_word(line, labels[i])) return i + 1;
+        if (scripted_) {
+            err_ << "The answer \"" << line << "\" is not one of the buttons: " << labels[count - 1] << "\n";
+            return count;
+        }
     }
 }
 
@@ -121,7 +146,7 @@ std::optional<std::string> TerminalUi::enter_text(const std::string& title, cons
     if (!interactive_) return initial;
     err_ << "[" << initial << "] > " << std::flush;
     std::string line;
-    if (!std::getline(in_, line)) return std::nullopt;
+    if (!std::getline(*in_, line)) return std::nullopt;
     if (line.empty()) line = initial;
     if (max_length > 0 && static_cast<int>(line.size()) > max_length) line.resize(max_length);
     return line;
@@ -163,12 +188,22 @@ void TerminalUi::show_message_window(const std::string& title, const std::string
     err_ << title << "\n" << text << "\n";
 }
 
+void TerminalUi::take_answers_from(std::istream& script) {
+    in_ = &script;
+    interactive_ = true;
+    scripted_ = true;
+}
+
 std::optional<std::filesystem::path> TerminalUi::select_file(const FileChoice& choice) {
     end_bar();
+    if (file_answer) {
+        err_ << choice.title << " -> " << file_answer->string() << "\n";
+        return file_answer;
+    }
     if (!interactive_) return std::nullopt;
     err_ << choice.title << " (" << choice.pattern << ") > " << std::flush;
     std::string line;
-    if (!std::getline(in_, line) || line.empty()) return std::nullopt;
+    if (!std::getline(*in_, line) || line.empty()) return std::nullopt;
     return std::filesystem::path(line);
 }
 

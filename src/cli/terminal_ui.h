@@ -20,6 +20,11 @@ public:
     int default_answer = 1;
     // Every question takes its default answer, as when nobody can answer (--yes).
     void answer_by_default() { interactive_ = false; }
+    // Every question is answered by the next line of `script` (a button's number or label, any
+    // case); a script that has run out answers with the last button (Cancel, No).
+    void take_answers_from(std::istream& script);
+    // Given to every file choice instead of asking.
+    std::optional<std::filesystem::path> file_answer;
 
     void show_message_panel(const MessagePanelState& state) override;
     int confirm(const std::string& title, const std::string& message, int buttons) override;
@@ -46,8 +51,9 @@ private:
     void end_bar();
 
     std::ostream& err_;
-    std::istream& in_;
+    std::istream* in_;
     bool interactive_;
+    bool scripted_ = false;
     bool progress_bar_;
     std::string last_text_;
     int last_percent_ = -1;
