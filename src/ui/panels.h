@@ -26,6 +26,8 @@ enum Panel : int {
     infoPanel,      // the information page: texts of the controller
     startmodePanel,
     settingsPanel,  // the "All settings" page
+    tuningPanel,    // tuning mode's gains over the main window, and the engineer's small one
+    rampPanel,      // the ramp, current limit, pot and load-sense calibration panels
     kPanelCount
 };
 
@@ -183,6 +185,8 @@ enum Control : int {
     dsplog_button,    // the high-speed log, vbias tune and cam calibration: basic access and the pump
     vbias_button,
     cam_cal_button,
+    tuning_button,            // tuning mode: basic access and the pump
+    calibration_tools_button,  // the smaller calibration panels: basic access and the pump
 };
 }
 
@@ -248,6 +252,21 @@ enum Control : int {
     load_sense_group,
     torque_group,
     kFirstBound = 100,  // controls bound to variables are numbered from here
+};
+}
+namespace tuning {
+enum Control : int {
+    displacement_group = 1,
+    pressure_group,
+    load_sense_group,
+    torque_group,
+    kFirstBound = 100,       // the gains of the tuning panel
+    kFirstEngineer = 200,    // the gains of the engineer's small tuning panel
+};
+}
+namespace ramp {
+enum Control : int {
+    kFirstBound = 100,  // fields bound to variables
 };
 }
 namespace info {

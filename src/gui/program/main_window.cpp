@@ -20,6 +20,7 @@
 
 #include "app/version.h"
 #include "gui/calibration/digital_calibration_panel.h"
+#include "gui/calibration/tuning_panel.h"
 #include "gui/calibration/vbias_tune_panel.h"
 #include "gui/dsplog/dsp_log_panel.h"
 #include "gui/files/download_panel.h"
@@ -95,6 +96,7 @@ MainWindow::MainWindow(System& system, QtUserInterface& ui, RunLoop& loop, QWidg
     add_update_button();
     add_dsplog_button(store_row);
     add_calibration_buttons(store_row);
+    add_tuning_button(store_row);
     QObject::connect(tabs_, &QTabWidget::currentChanged, this, [this](int page) {
         if (s_.flags.loading_gui != 2) show_panel(page);
     });
@@ -253,6 +255,17 @@ void MainWindow::add_calibration_buttons(QWidget* store_row) {
     QObject::connect(cam, &QPushButton::clicked, this, [this] { cam_->open_panel(); });
     register_pump_button(mainp::cam_cal_button, cam);
     static_cast<QHBoxLayout*>(store_row->layout())->insertWidget(2, cam);
+}
+
+void MainWindow::add_tuning_button(QWidget* store_row) {
+    tuning_ = new TuningPanel(tuning_panel_services(s_), ui_, tabs_, chart_, this);
+    for (QWidget* panel : std::initializer_list<QWidget*>{dsplog_, vbias_, cam_})
+        tuning_->dim_while_tuning(panel);
+    auto* open = button("Tuning mode...", "tuning_button", store_row);
+    open->setToolTip("Tune the loop gains of the control mode in use while the pump runs");
+    QObject::connect(open, &QPushButton::clicked, this, [this] { tuning_->begin(); });
+    register_pump_button(mainp::tuning_button, open);
+    static_cast<QHBoxLayout*>(store_row->layout())->insertWidget(3, open);
 }
 
 void MainWindow::store_settings() {

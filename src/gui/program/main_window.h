@@ -23,6 +23,7 @@ class SettingsFilesPage;
 class DspLogPanel;
 class VbiasTunePanel;
 class DigitalCalibrationPanel;
+class TuningPanel;
 
 // The program's main window: the link and access controls along the top,
 // the store-settings notice, and the pages in a tab control.
@@ -50,6 +51,7 @@ public:
     DspLogPanel* dsplog_panel() const { return dsplog_; }
     VbiasTunePanel* vbias_panel() const { return vbias_; }
     DigitalCalibrationPanel* cam_panel() const { return cam_; }
+    TuningPanel* tuning_panel() const { return tuning_; }
     void set_simulated(bool simulated);
     // Keeps the window's place in the options file for the next start.
     void remember_place();
@@ -71,6 +73,7 @@ private:
     // The high-speed log's button beside the store button, and its panel.
     void add_dsplog_button(QWidget* store_row);
     void add_calibration_buttons(QWidget* store_row);
+    void add_tuning_button(QWidget* store_row);
     void store_settings();
     void take_screenshot();
     void open_manual();
@@ -94,6 +97,7 @@ private:
     DspLogPanel* dsplog_ = nullptr;
     VbiasTunePanel* vbias_ = nullptr;
     DigitalCalibrationPanel* cam_ = nullptr;
+    TuningPanel* tuning_ = nullptr;
     DataLogPanel* log_ = nullptr;
     SettingsFilesPage* files_ = nullptr;
     int last_page_ = -1;

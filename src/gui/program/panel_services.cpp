@@ -23,7 +23,7 @@ DataLogPanel::Services data_log_services(System& s) {
 }
 
 ToolPanel::Services tool_panel_services(System& s) {
-    return {s.access, s.diagnostics, s.display, s.live, s.status};
+    return {s.access, s.diagnostics, s.display, s.live, s.status, setting_services_of(s)};
 }
 
 EngineerPanel::Services engineer_panel_services(System& s) {
@@ -37,6 +37,10 @@ EngineerCommandPanel::Services engineer_command_services(System& s) {
 
 CommDiagnosticsPanel::Services comm_diagnostics_services(System& s) {
     return {s.comm_tool, s.connection, s.diagnostics, s.link, s.ui};
+}
+
+TuningPanel::Services tuning_panel_services(System& s) {
+    return {s.tuning_mode, s.tuning, s.flags, setting_services_of(s)};
 }
 
 }  // namespace zarn

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/system.h"
+#include "gui/calibration/tuning_panel.h"
 #include "gui/engineer/comm_diagnostics_panel.h"
 #include "gui/engineer/engineer_command_panel.h"
 #include "gui/engineer/engineer_panel.h"
@@ -26,5 +27,6 @@ ToolPanel::Services tool_panel_services(System& system);
 EngineerPanel::Services engineer_panel_services(System& system);
 EngineerCommandPanel::Services engineer_command_services(System& system);
 CommDiagnosticsPanel::Services comm_diagnostics_services(System& system);
+TuningPanel::Services tuning_panel_services(System& system);
 
 }  // namespace zarn

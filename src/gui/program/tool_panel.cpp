@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "app/version.h"
+#include "gui/calibration/engineer_tuning_panel.h"
 
 namespace zarn {
 
@@ -84,6 +85,7 @@ QWidget* ToolPanel::build_identity() {
         if (on_quick_exit) on_quick_exit();
     });
     form->addRow(quick_exit);
+    form->addRow(build_tuning_switch());
     auto* keys =
         controls_.add(tool::modifier_keys,
                       display("Modifier keys held at the last right click on the logo: with Shift it "
@@ -91,6 +93,23 @@ QWidget* ToolPanel::build_identity() {
     keys->setObjectName("modifier_keys");
     form->addRow("Logo keys", keys);
     return box;
+}
+
+QWidget* ToolPanel::build_tuning_switch() {
+    auto* on = new QPushButton("Small tuning panel");
+    on->setObjectName("devtune_switch");
+    on->setCheckable(true);
+    on->setToolTip("The proportional and integral gains of every loop in a small window");
+    auto* panel = new EngineerTuningPanel(s_.settings, ui_, this);
+    panel->on_closed = [on] { on->setChecked(false); };
+    connect(on, &QPushButton::toggled, this, [on, panel](bool shown) {
+        if (shown) {
+            panel->show_at(on->mapToGlobal(QPoint(0, on->height())));
+        } else {
+            panel->hide();
+        }
+    });
+    return on;
 }
 
 void ToolPanel::run_test(void (PortDiagnostics::*test)()) {

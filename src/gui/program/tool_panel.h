@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gui/program/qt_user_interface.h"
+#include "gui/widgets/setting_services.h"
 #include "gui/widgets/panel_widgets.h"
 #include "link/diagnostics.h"
 #include "monitor/live_data.h"
@@ -21,6 +22,8 @@ public:
         VariableDisplay& display;
         LiveData& live;
         StatusCodes& status;
+        // The gains of the engineer's small tuning panel.
+        SettingServices settings;
     };
 
     ToolPanel(const Services& services, QtUserInterface& ui, QWidget* parent = nullptr);
@@ -35,6 +38,8 @@ private:
     QWidget* build_port_tests();
     QWidget* build_watch();
     QWidget* build_override();
+    // The switch of the engineer's small tuning panel, which shows it beside the switch.
+    QWidget* build_tuning_switch();
     // Runs a port test; a stop press left from before must not end it at once.
     void run_test(void (PortDiagnostics::*test)());
 
