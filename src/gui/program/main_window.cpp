@@ -24,6 +24,7 @@
 #include "gui/calibration/vbias_tune_panel.h"
 #include "gui/dsplog/dsp_log_panel.h"
 #include "gui/files/download_panel.h"
+#include "gui/history/history_page.h"
 #include "gui/files/settings_files_page.h"
 #include "gui/files/settings_printing.h"
 #include "gui/monitoring/chart_page.h"
@@ -190,7 +191,8 @@ QWidget* MainWindow::build_header() {
     grid->addWidget(units, 1, 5);
     grid->addWidget(help, 0, 6);
     grid->addWidget(shot, 1, 6);
-    grid->addWidget(exit, 0, 7, 2, 1);
+    grid->addWidget(exit, 0, 7);
+    grid->addWidget(build_history_button(header), 1, 7);
     grid->setColumnStretch(3, 1);
     return header;
 }
@@ -266,6 +268,19 @@ void MainWindow::add_tuning_button(QWidget* store_row) {
     QObject::connect(open, &QPushButton::clicked, this, [this] { tuning_->begin(); });
     register_pump_button(mainp::tuning_button, open);
     static_cast<QHBoxLayout*>(store_row->layout())->insertWidget(3, open);
+}
+
+QWidget* MainWindow::build_history_button(QWidget* header) {
+    history_ = new HistoryPage(history_page_services(s_), this);
+    history_->setWindowFlag(Qt::Window);
+    auto* open = button("History...", "history_button", header);
+    open->setToolTip("Every write to this controller, newest first; undo chosen writes");
+    QObject::connect(open, &QPushButton::clicked, this, [this] {
+        history_->refresh();
+        history_->show();
+        history_->raise();
+    });
+    return open;
 }
 
 void MainWindow::store_settings() {

@@ -23,6 +23,7 @@ class SettingsFilesPage;
 class DspLogPanel;
 class VbiasTunePanel;
 class DigitalCalibrationPanel;
+class HistoryPage;
 class TuningPanel;
 
 // The program's main window: the link and access controls along the top,
@@ -51,6 +52,7 @@ public:
     DspLogPanel* dsplog_panel() const { return dsplog_; }
     VbiasTunePanel* vbias_panel() const { return vbias_; }
     DigitalCalibrationPanel* cam_panel() const { return cam_; }
+    HistoryPage* history_page() const { return history_; }
     TuningPanel* tuning_panel() const { return tuning_; }
     void set_simulated(bool simulated);
     // Keeps the window's place in the options file for the next start.
@@ -73,6 +75,8 @@ private:
     // The high-speed log's button beside the store button, and its panel.
     void add_dsplog_button(QWidget* store_row);
     void add_calibration_buttons(QWidget* store_row);
+    // The History button under Exit and the page it opens.
+    QWidget* build_history_button(QWidget* header);
     void add_tuning_button(QWidget* store_row);
     void store_settings();
     void take_screenshot();
@@ -97,6 +101,7 @@ private:
     DspLogPanel* dsplog_ = nullptr;
     VbiasTunePanel* vbias_ = nullptr;
     DigitalCalibrationPanel* cam_ = nullptr;
+    HistoryPage* history_ = nullptr;
     TuningPanel* tuning_ = nullptr;
     DataLogPanel* log_ = nullptr;
     SettingsFilesPage* files_ = nullptr;

@@ -39,6 +39,10 @@ CommDiagnosticsPanel::Services comm_diagnostics_services(System& s) {
     return {s.comm_tool, s.connection, s.diagnostics, s.link, s.ui};
 }
 
+HistoryPage::Services history_page_services(System& s) {
+    return {s.journal, s.tx, s.variables, s.ui};
+}
+
 TuningPanel::Services tuning_panel_services(System& s) {
     return {s.tuning_mode, s.tuning, s.flags, setting_services_of(s)};
 }

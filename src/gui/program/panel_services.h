@@ -5,6 +5,7 @@
 #include "gui/engineer/comm_diagnostics_panel.h"
 #include "gui/engineer/engineer_command_panel.h"
 #include "gui/engineer/engineer_panel.h"
+#include "gui/history/history_page.h"
 #include "gui/monitoring/chart_page.h"
 #include "gui/monitoring/data_log_panel.h"
 #include "gui/monitoring/data_page.h"
@@ -27,6 +28,7 @@ ToolPanel::Services tool_panel_services(System& system);
 EngineerPanel::Services engineer_panel_services(System& system);
 EngineerCommandPanel::Services engineer_command_services(System& system);
 CommDiagnosticsPanel::Services comm_diagnostics_services(System& system);
+HistoryPage::Services history_page_services(System& system);
 TuningPanel::Services tuning_panel_services(System& system);
 
 }  // namespace zarn
