@@ -6,9 +6,11 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QStandardPaths>
 #include <QTableWidget>
 
 #include "desktop_fixture.h"
+#include "support/process.h"
 
 namespace zarn {
 namespace {
@@ -79,6 +81,36 @@ TEST_F(HistoryPageTest, TheRecordIsShownNewestFirstFilteredAndAChosenEntryIsUndo
     EXPECT_EQ(cell(table, 0, 2), "Undo (zarnolve)");
     EXPECT_EQ(cell(table, 0, 4), "50");
     EXPECT_EQ(cell(table, 0, 5), "75");
+}
+
+TEST_F(HistoryPageTest, TheVisitReportHoldsTheIdentityAndOneBeforeAndAfterLinePerChangedSetting) {
+    DesktopProgram& p = start("", true);
+    System& s = p.system();
+    s.tx.set_variable_int(21, 45);
+    s.tx.set_variable_int(159, 2000);
+    s.tx.set_variable_int(21, 50);
+    s.tx.save_to_novram();
+    s.tx.set_variable_int(53, 2100);
+
+    QTest::mouseClick(find<QPushButton>("history_button"), Qt::LeftButton);
+    const auto pdf = dir / "visit.pdf";
+    ASSERT_TRUE(p.window()->history_page()->save_visit_report(QString::fromStdString(pdf.string())));
+    const QString pdftotext = QStandardPaths::findExecutable("pdftotext");
+    ASSERT_FALSE(pdftotext.isEmpty()) << "pdftotext (poppler-utils) is needed: scripts/install-deps";
+    const test::RunResult text = test::run_program({pdftotext.toStdString(), pdf.string(), "-"});
+    ASSERT_EQ(text.status, 0) << text.err;
+    for (const char* line : {
+             "Visit report of controller ZS-000123",
+             "1 Controller serial number: ZS-000123",
+             "2 Controller software version: ZARN V3.07",
+             // The first value before and the last written; (2990 - 410) * 350 / 2063 = 437.7 bar.
+             "21 Pump size (cc): 75 -> 50, stored",
+             "159 Maximum pressure: 438 BAR (2990) -> 270 BAR (2000), stored",
+             "53 Pump minimum displacement feedback counts: 2252 -> 2100, not stored",
+             "Software update\nnone",
+             "Live data at the end",
+         })
+        EXPECT_NE(text.out.find(line), std::string::npos) << line << "\n" << text.out;
 }
 
 }  // namespace

@@ -8,7 +8,8 @@
 
 namespace zarn {
 
-SettingsReport::SettingsReport(const QString& body, const QString& date) : date_(date) {
+SettingsReport::SettingsReport(const QString& body, const QString& date, const QString& title)
+    : date_(date), title_(title.isEmpty() ? SettingsReport::title() : title) {
     lines_ = body.split('\n');
     while (!lines_.isEmpty() && lines_.last().isEmpty()) lines_.removeLast();
 }
@@ -30,7 +31,7 @@ bool SettingsReport::print(QPagedPaintDevice& device) const {
         if (p > 0 && !device.newPage()) return false;
         const QRect top(page.left(), page.top(), page.width(), line);
         painter.drawText(top, Qt::AlignLeft | Qt::AlignVCenter, date_);
-        painter.drawText(top, Qt::AlignHCenter | Qt::AlignVCenter, title());
+        painter.drawText(top, Qt::AlignHCenter | Qt::AlignVCenter, title_);
         painter.drawText(top, Qt::AlignRight | Qt::AlignVCenter,
                          QStringLiteral("Page %1 of %2").arg(p + 1).arg(pages));
         int y = page.top() + header + metrics.ascent();

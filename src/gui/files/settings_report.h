@@ -8,11 +8,11 @@ class QPrinter;
 
 namespace zarn {
 
-// The printed settings list: on every page the date, "ZARN/OLVE GUI Settings" and
-// "Page n of m" along the top, then the body's lines in Arial 12.
+// The printed settings list: on every page the date, "ZARN/OLVE GUI Settings" (or another
+// title) and "Page n of m" along the top, then the body's lines in Arial 12.
 class SettingsReport {
 public:
-    SettingsReport(const QString& body, const QString& date);
+    SettingsReport(const QString& body, const QString& date, const QString& title = QString());
 
     // False when the report cannot be laid out (no lines to print).
     bool ready() const { return !lines_.isEmpty(); }
@@ -23,6 +23,7 @@ public:
 private:
     QStringList lines_;
     QString date_;
+    QString title_;
 };
 
 // The names of the printers installed on this computer.

@@ -1,13 +1,18 @@
 #include "gui/history/history_page.h"
 
 #include <QCheckBox>
+#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <cstdlib>
 
+#include "gui/files/settings_report.h"
 #include "journal/journal_undo.h"
+#include "journal/visit_report.h"
 #include "variables/engineering_text.h"
 #include "variables/scaling.h"
 
@@ -63,7 +68,27 @@ HistoryPage::HistoryPage(const Services& services, QWidget* parent) : QWidget(pa
     auto* undo = new QPushButton("Undo chosen...");
     undo->setObjectName("history_undo");
     undo->setToolTip("Write the values before the chosen entries back to the controller");
-    layout->addWidget(undo, 0, Qt::AlignRight);
+    auto* buttons = new QHBoxLayout;
+    auto* report = new QPushButton("Visit report (PDF)...");
+    report->setObjectName("history_report");
+    report->setToolTip(
+        "The controller, every setting changed with before and after, the calibration and the live data, "
+        "since the date chosen or since the program connected");
+    auto* print = new QPushButton("Print visit report...");
+    print->setObjectName("history_print");
+    buttons->addWidget(report);
+    buttons->addWidget(print);
+    buttons->addStretch();
+    buttons->addWidget(undo);
+    layout->addLayout(buttons);
+    connect(report, &QPushButton::clicked, this, [this] {
+        const QString path =
+            QFileDialog::getSaveFileName(this, "Visit report", "visit_report.pdf", "PDF (*.pdf)");
+        if (path.isEmpty()) return;
+        s_.ui.message_box("VISIT REPORT",
+                          save_visit_report(path) ? "Visit report saved" : "Could not write the report");
+    });
+    connect(print, &QPushButton::clicked, this, [this] { print_visit_report(); });
 
     connect(by_date, &QCheckBox::toggled, this, [this](bool on) {
         since_->setEnabled(on);
@@ -160,6 +185,42 @@ void HistoryPage::undo_chosen() {
         s_.tx.save_to_novram();
         refresh();
     }
+}
+
+std::string HistoryPage::visit_report() const {
+    const std::string serial = s_.journal.connected_serial();
+    std::string since = s_.journal.visit_start();
+    if (since_->isEnabled() || since.empty()) since = since_->date().toString("yyyy-MM-dd").toStdString();
+    std::vector<std::string> live;
+    for (const PumpChannel& channel : s_.channels.pump_data) {
+        if (channel.name.empty()) continue;
+        live.push_back(channel.name + ": " +
+                       QString::number(channel.shown_value(), 'f', channel.precision).toStdString() + " " +
+                       channel.shown_unit());
+    }
+    return visit_report_text(s_.variables, s_.journal.entries_of(serial), serial, since, live);
+}
+
+bool HistoryPage::save_visit_report(const QString& path) {
+    const SettingsReport report(QString::fromStdString(visit_report()),
+                                QString::fromStdString(s_.clock.get_date_now()),
+                                "ZARN/OLVE GUI Visit report");
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    return report.ready() && report.print(printer);
+}
+
+void HistoryPage::print_visit_report() {
+    const SettingsReport report(QString::fromStdString(visit_report()),
+                                QString::fromStdString(s_.clock.get_date_now()),
+                                "ZARN/OLVE GUI Visit report");
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintDialog dialog(&printer, this);
+    dialog.setWindowTitle("Print visit report");
+    if (dialog.exec() != QDialog::Accepted) return;
+    s_.ui.message_box("VISIT REPORT",
+                      report.print(printer) ? "Visit report printed" : "Error printing the report");
 }
 
 }  // namespace zarn

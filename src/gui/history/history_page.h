@@ -9,6 +9,8 @@
 
 #include "journal/service_journal.h"
 #include "link/transactions.h"
+#include "monitor/channel_table.h"
+#include "runtime/clock.h"
 #include "ui/user_interface.h"
 #include "variables/variable_table.h"
 
@@ -24,6 +26,9 @@ public:
         Transactions& tx;
         VariableTable& variables;
         UserInterface& ui;
+        // The live data at the end of the visit report.
+        const ChannelTable& channels;
+        Clock& clock;
     };
 
     explicit HistoryPage(const Services& services, QWidget* parent = nullptr);
@@ -32,10 +37,14 @@ public:
     void refresh();
     // The entries shown, row by row (newest first).
     const std::vector<JournalEntry>& shown() const { return shown_; }
+    // The visit report as a PDF file: since the date chosen, or else since the program connected.
+    bool save_visit_report(const QString& path);
 
 private:
     // Asks, then writes the values before of the chosen rows back, then offers to store.
     void undo_chosen();
+    std::string visit_report() const;
+    void print_visit_report();
     // A value of an entry in the units in force now: counts, and the engineering value and unit.
     QString value_text(const JournalEntry& entry, const std::string& counts) const;
 

@@ -40,7 +40,7 @@ CommDiagnosticsPanel::Services comm_diagnostics_services(System& s) {
 }
 
 HistoryPage::Services history_page_services(System& s) {
-    return {s.journal, s.tx, s.variables, s.ui};
+    return {s.journal, s.tx, s.variables, s.ui, s.channels, s.clock};
 }
 
 TuningPanel::Services tuning_panel_services(System& s) {
