@@ -45,12 +45,13 @@ System::System(UserInterface& ui_, Clock& clock_, PortOpener opener, std::filesy
       tuning_mode({tx, variables, access, flags, ui_, messages}),
       masks({variables, tx, display, adjust, messages, ui_, clock_}),
       mode_reset({variables, tx, display, access, cam_position, messages, ui_}),
-      configurator({variables, tx, display, access, adjust, calibration, cam_position, masks, messages, clock_}),
+      configurator(
+          {variables, tx, display, access, adjust, calibration, cam_position, masks, messages, clock_}),
       analog_calibration({variables, tx, display, cam_position, messages, clock_}),
-      production({variables, tx, link, connection, display, access, settings, configurator, analog_calibration, flags,
+      production({variables, tx, link, connection, display, access, settings, configurator,
+                  analog_calibration, flags, messages, ui_, clock_}),
+      board_test({variables, tx, link, connection, display, access, settings, analog_calibration, flags,
                   messages, ui_, clock_}),
-      board_test({variables, tx, link, connection, display, access, settings, analog_calibration, flags, messages,
-                  ui_, clock_}),
       journal(variables, clock_),
       program_dir(std::move(program_dir_)) {
     variables.canvars_filename = program_dir / "canvars.csv";
