@@ -84,6 +84,9 @@ int HexDownload::select_hexfile(const std::filesystem::path& path) {
                                                 hex_report.problems.front() +
                                                 "\n\nThe controller checks every record it receives.");
     s_.ui.set_dimmed(ctrl(downloadPanel, download::begin_button), false);
+    // The engineer's starts send the same file: usable once there is one (they show only with
+    // engineer access).
+    s_.ui.set_dimmed(ctrl(downloadPanel, download::engineer_buttons), false);
     show(download::instruction, "BEGIN DOWNLOAD - Update pump controller\nEXIT - return");
     return 1;
 }

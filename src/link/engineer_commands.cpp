@@ -1,5 +1,7 @@
 #include "link/engineer_commands.h"
 
+#include <algorithm>
+
 #include "link/frames.h"
 #include "runtime/text_format.h"
 #include "ui/panels.h"
@@ -242,6 +244,13 @@ void EngineerCommands::sendstring_click() {
     if (!sending_allowed_ || !v || v->kind != kind_text || text_.empty()) return;
     const WriteOperation operation(s_.tx, "Engineer panel");
     s_.tx.send_data_string(text_);
+}
+
+void EngineerCommands::send_byte_change(int value) { send_byte_ = std::clamp(value, 0, 255); }
+
+void EngineerCommands::sendint_click() {
+    if (s_.link.comport == 0) return;
+    s_.link.comwritebuf(make_int_buffer({send_byte_}));
 }
 
 void EngineerCommands::readbuf_click() {

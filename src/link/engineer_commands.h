@@ -41,6 +41,8 @@ public:
     // The value entry, typed in decimal or in hexadecimal; 0..65535.
     void dataval_change(int value);
     void datastring_chg(const std::string& text);
+    // The send field: one byte, 0..255, sent alone by sendint_click.
+    void send_byte_change(int value);
     void set_auto_read(bool on) { auto_read_ = on; }
 
     // One of the variable summary's scale fields (count_min, count_max, eng_min0, eng_max0, eng_min1,
@@ -66,6 +68,9 @@ public:
     void ack_pressed();
     void readall_click();
     void clearhist_click();
+    // Sends the send field's byte by itself, no frame around it: a probe of the line and of the
+    // controller's frame window. Nothing without a port.
+    void sendint_click();
 
     // For the adjustment code (a right click at level 5): the variable is read into the command
     // panel and shown on the engineer panel, with no word when the controller stays silent.
@@ -93,6 +98,7 @@ public:
 
     int number() const { return number_; }
     int value() const { return value_; }
+    int send_byte() const { return send_byte_; }
     const std::string& text() const { return text_; }
     bool auto_read() const { return auto_read_; }
     bool sending_allowed() const { return sending_allowed_; }
@@ -128,6 +134,7 @@ private:
     int number_ = 0;
     int summary_number_ = 0;
     int value_ = 0;
+    int send_byte_ = 0;
     std::string text_;
     bool auto_read_ = false;
     bool sending_allowed_ = false;

@@ -89,6 +89,9 @@ enum Control : int {
     char_delay,
     large_button,
     small_button,
+    // one byte sent alone
+    send_byte,
+    send_byte_button,
 };
 }
 
@@ -185,8 +188,9 @@ enum Control : int {
     dsplog_button,    // the high-speed log, vbias tune and cam calibration: basic access and the pump
     vbias_button,
     cam_cal_button,
-    tuning_button,            // tuning mode: basic access and the pump
+    tuning_button,             // tuning mode: basic access and the pump
     calibration_tools_button,  // the smaller calibration panels: basic access and the pump
+    tuning_factory_button,     // the settings files page's tuning reset: basic access and the pump
 };
 }
 
@@ -260,8 +264,8 @@ enum Control : int {
     pressure_group,
     load_sense_group,
     torque_group,
-    kFirstBound = 100,       // the gains of the tuning panel
-    kFirstEngineer = 200,    // the gains of the engineer's small tuning panel
+    kFirstBound = 100,     // the gains of the tuning panel
+    kFirstEngineer = 200,  // the gains of the engineer's small tuning panel
 };
 }
 namespace ramp {

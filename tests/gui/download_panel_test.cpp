@@ -3,12 +3,14 @@
 // the panel that will not close halfway.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QFileDialog>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QTabWidget>
 #include <QTimer>
+#include <functional>
 #include <set>
 
 #include "desktop_fixture.h"
@@ -41,7 +43,54 @@ std::string small_image_text() {
     return text + ":00000001FF\r\n";
 }
 
-class DownloadPanelTest : public testing::DesktopFixture {};
+class DownloadPanelTest : public testing::DesktopFixture {
+protected:
+    // The program connected at `level` (5 with the engineer's starts), the settings files page shown
+    // and the forty-record image written in the hex file folder.
+    DesktopProgram& ready(int level) {
+        DesktopProgram& p = make("", true);
+        p.simulator()->set_value(21, 140);
+        EXPECT_EQ(p.start(), 1);
+        p.system().access.access_level = level;
+        p.system().access.access_engpanel = level == 5;
+        p.system().access.limit_access();
+        test::write_file(small_hex(), small_image_text());
+        MainWindow* window = p.window();
+        window->tabs()->setCurrentIndex(window->page_index(window->files_page()));
+        return p;
+    }
+    std::filesystem::path small_hex() const { return dir / "program" / "hexfiles" / "small.hex"; }
+    // Inside the opened panel: SELECT FILE and the small image chosen in the file dialog.
+    void choose_small_image(QWidget* panel) {
+        const fs::path hex = small_hex();
+        when_modal([hex](QWidget* dialog) {
+            auto* files = qobject_cast<QFileDialog*>(dialog);
+            ASSERT_NE(files, nullptr);
+            files->selectFile(QString::fromStdString(hex.string()));
+            static_cast<QDialog*>(files)->accept();
+        });
+        QTest::mouseClick(panel->findChild<QPushButton*>("select_button"), Qt::LeftButton);
+    }
+    // Answers the question titled `title` once it comes up, whatever is modal before it (the
+    // panel itself, while the download runs). A question that never comes leaves `answer` unrun,
+    // which the test's own checks then see.
+    void when_asked(const QString& title, std::function<void(QWidget*)> answer) {
+        auto* watch = new QTimer(program->window());
+        QObject::connect(watch, &QTimer::timeout, watch, [watch, title, answer] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal || !modal->isVisible() || modal->windowTitle() != title) return;
+            watch->stop();
+            answer(modal);
+        });
+        watch->start(5);
+    }
+    void open_panel(std::function<void(QWidget*)> inside) {
+        when_modal(std::move(inside));
+        QTest::mouseClick(program->window()->files_page()->findChild<QPushButton*>("download_button"),
+                          Qt::LeftButton);
+        testing::expect_all_dialogs_answered();
+    }
+};
 
 TEST_F(DownloadPanelTest, AFileChosenOnThePanelArrivesWhole) {
     DesktopProgram& p = make("", true);
@@ -164,6 +213,95 @@ TEST_F(DownloadPanelTest, TheDeliveredImageRunsToTheEndWithTheSettingsRestored) 
     EXPECT_EQ(p.simulator()->value(21), 140);
     EXPECT_EQ(p.simulator()->counters().nonvolatile_stores, 1);
     EXPECT_EQ(p.system().connection.connection_status, connected);
+}
+
+// A record refused six times in a row: the sixth refusal asks whether to send it again. Yes sends it
+// once more and the download goes on to the end; No stops it there, with the controller left in
+// its loader and the settings not restored.
+TEST_F(DownloadPanelTest, SixRefusalsInARowAskWhetherToResendTheRecord) {
+    for (const char* answer : {"Yes", "No"}) {
+        SCOPED_TRACE(answer);
+        DesktopProgram& p = ready(1);
+        p.simulator()->faults.boot.refuse_record[5] = 6;
+        QString title, question;
+        open_panel([&](QWidget* panel) {
+            choose_small_image(panel);
+            when_asked("ZARN GUI DOWNLOAD", [](QWidget* begin) { button_named(begin, "Yes")->click(); });
+            when_asked("COMMUNICATION ERROR", [&](QWidget* dialog) {
+                title = dialog->windowTitle();
+                question = dialog->findChild<QLabel*>("message")->text();
+                button_named(dialog, answer)->click();
+            });
+            QTest::mouseClick(panel->findChild<QPushButton*>("begin_button"), Qt::LeftButton);
+            QTest::mouseClick(panel->findChild<QPushButton*>("exit_button"), Qt::LeftButton);
+        });
+        EXPECT_EQ(title, "COMMUNICATION ERROR");
+        EXPECT_EQ(
+            question.toStdString(),
+            "Wrong received from DSP after several attempts at sending line.\nPress YES to resend line, NO "
+            "to abort transfer");
+        HexDownload& d = p.system().download;
+        EXPECT_EQ(d.total_wrong, 1 + 2 + 3 + 4 + 5 + 6);
+        if (std::string(answer) == "Yes") {
+            EXPECT_EQ(d.result, HexDownload::Result::completed);
+            EXPECT_EQ(p.simulator()->flash().at(5 * 16 + 3), 38);
+            EXPECT_EQ(p.simulator()->value(21), 140);
+        } else {
+            EXPECT_EQ(d.result, HexDownload::Result::terminated);
+            EXPECT_EQ(p.simulator()->mode(), sim::SimMode::kLoader);
+            EXPECT_EQ(p.simulator()->flash().count(5 * 16 + 3), 0u);
+        }
+        program.reset();
+    }
+}
+
+// A download that stopped halfway leaves the controller in its loader; the engineer's Restart on
+// the panel sends the image again from its first record and the controller takes it whole.
+TEST_F(DownloadPanelTest, RestartOnThePanelFinishesADownloadLeftInTheLoader) {
+    DesktopProgram& p = ready(5);
+    p.simulator()->faults.boot.refuse_record[5] = 6;
+    open_panel([&](QWidget* panel) {
+        choose_small_image(panel);
+        // The first try is stopped at the sixth refusal, as a person would after a bad line.
+        when_asked("ZARN GUI DOWNLOAD", [](QWidget* begin) { button_named(begin, "Yes")->click(); });
+        when_asked("COMMUNICATION ERROR", [](QWidget* resend) { button_named(resend, "No")->click(); });
+        QTest::mouseClick(panel->findChild<QPushButton*>("begin_button"), Qt::LeftButton);
+        ASSERT_EQ(program->simulator()->mode(), sim::SimMode::kLoader);
+        // The stop put the panel back as it opened: the file is chosen again.
+        EXPECT_FALSE(panel->findChild<QPushButton*>("cubeready_button")->isEnabled());
+        choose_small_image(panel);
+
+        bool special = false, loop = false;
+        QString restored;
+        when_asked("DOWNLOAD", [&](QWidget* dialog) {
+            restored = dialog->findChild<QLabel*>("message")->text();
+            testing::visible_buttons(dialog).front()->click();
+        });
+        when_asked("SPECIAL DOWNLOAD FUNCTION", [&](QWidget* dialog) {
+            special = true;
+            button_named(dialog, "Yes")->click();
+        });
+        when_asked("Loop 1", [&](QWidget* dialog) {
+            loop = true;
+            button_named(dialog, "DOWNLOAD")->click();
+        });
+        QPushButton* restart = panel->findChild<QPushButton*>("cubeready_button");
+        ASSERT_TRUE(restart->isVisible());
+        ASSERT_TRUE(restart->isEnabled());
+        QTest::mouseClick(restart, Qt::LeftButton);
+        EXPECT_TRUE(special);
+        EXPECT_TRUE(loop);
+        // The settings saved when the first try began come back to the same controller.
+        EXPECT_EQ(restored, "The settings saved before the download were restored and stored.");
+        QTest::mouseClick(panel->findChild<QPushButton*>("exit_button"), Qt::LeftButton);
+    });
+    HexDownload& d = p.system().download;
+    EXPECT_EQ(d.result, HexDownload::Result::completed);
+    const std::map<std::uint32_t, std::uint8_t>& flash = p.simulator()->flash();
+    EXPECT_EQ(flash.size(), 640u);
+    EXPECT_EQ(flash.at(5 * 16 + 3), 38);
+    EXPECT_EQ(flash.at(639), 32);
+    EXPECT_EQ(p.simulator()->value(21), 140);
 }
 
 }  // namespace

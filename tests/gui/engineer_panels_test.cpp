@@ -150,6 +150,17 @@ TEST_F(EngineerPanelsTest, AHexValueTypedIsSentAsTheValueFrame) {
     EXPECT_EQ(frames_since(before), (Frames{{0x30, 0x01, 0x02, 0x30}}));
 }
 
+TEST_F(EngineerPanelsTest, SendByteSendsTheTypedByteAloneWithNoFrameAroundIt) {
+    type_and_enter(widget<QSpinBox>(varlistPanel, varlist::send_byte), "65");
+    const long bytes_before = controller.counters().bytes_received;
+    const size_t frames_before = controller.counters().frame_log.size();
+    QTest::mouseClick(push(varlistPanel, varlist::send_byte_button), Qt::LeftButton);
+    EXPECT_EQ(controller.counters().bytes_received - bytes_before, 1);
+    EXPECT_TRUE(frames_since(frames_before).empty());
+    EXPECT_EQ(trace(varlist::trace_tx_dec), "65");
+    EXPECT_EQ(trace(varlist::trace_tx_hex), "41");
+}
+
 TEST_F(EngineerPanelsTest, TheLinkSettingsAreTheLinksOwn) {
     auto* confirm = widget<QCheckBox>(varlistPanel, varlist::confirm_switch);
     EXPECT_FALSE(confirm->isChecked());

@@ -290,6 +290,49 @@ TEST_F(SettingsFilesPageTest, TheResetsAskFirstAndSendTheFactoryValuesTheyCover)
     EXPECT_TRUE(page_button("send_file_button")->isEnabled());
 }
 
+// The tuning reset asks first, then sends the factory file's values of the control mode's group
+// (pressure control: 143 to 148) and nothing else; No sends nothing; at display access and without
+// the pump it is dimmed.
+TEST_F(SettingsFilesPageTest, TheTuningResetAsksFirstAndSendsOnlyTheModesGroup) {
+    for (const char* answer : {"No", "Yes"}) {
+        SCOPED_TRACE(answer);
+        DesktopProgram& p = make("", true);
+        p.simulator()->set_value(20, 2);
+        const int changed[] = {20000, 350, 25, 900, 3, 9};
+        for (int i = 0; i < 6; ++i) p.simulator()->set_value(143 + i, changed[i]);
+        p.simulator()->set_value(43, 1234);  // another mode's group stays as it is
+        ASSERT_EQ(p.start(), 1);
+        p.system().access.access_level = 1;
+        p.system().access.limit_access();
+        ASSERT_TRUE(page_button("tuning_factory_button")->isEnabled());
+        QString title;
+        when_modal([&](QWidget* dialog) {
+            title = dialog->windowTitle();
+            button_named(dialog, answer)->click();
+        });
+        const size_t before = frames_so_far();
+        click("tuning_factory_button");
+        testing::expect_all_dialogs_answered();
+        EXPECT_EQ(title, "RESTORE TUNING SETTINGS");
+        const bool yes = std::string(answer) == "Yes";
+        const int factory[] = {22600, 300, 20, 1000, 0, 6};
+        for (int i = 0; i < 6; ++i) EXPECT_EQ(p.simulator()->value(143 + i), yes ? factory[i] : changed[i]);
+        EXPECT_EQ(p.simulator()->value(43), 1234);
+        int write_commands = 0;
+        for (const sim::FrameBytes& f : writes_since(before)) write_commands += f[0] == 0x31;
+        EXPECT_EQ(write_commands, yes ? 6 : 0);
+        if (yes) EXPECT_EQ(last_message(), "Restoring tuning parameters to factory settings\nComplete");
+        p.system().access.access_level = 0;
+        p.system().access.limit_access();
+        EXPECT_FALSE(page_button("tuning_factory_button")->isEnabled());
+        program.reset();
+    }
+    start("-c", false);
+    program->system().access.access_level = 1;
+    program->system().access.limit_access();
+    EXPECT_FALSE(page_button("tuning_factory_button")->isEnabled());
+}
+
 // Display access only looks: the buttons that write the pump's settings to a file are dimmed.
 TEST_F(SettingsFilesPageTest, DisplayAccessCannotWriteSettingsFiles) {
     open_page(0);

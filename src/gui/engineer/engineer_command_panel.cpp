@@ -215,6 +215,18 @@ QWidget* EngineerCommandPanel::build_exchange() {
                         2);
         ++column;
     }
+
+    auto* send_byte =
+        controls_.add(varlist::send_byte, number_entry(0, 255, "One byte to send alone, decimal"));
+    send_byte->setValue(engineer_.send_byte());
+    connect(send_byte, &QSpinBox::editingFinished, this,
+            [this, send_byte] { engineer_.send_byte_change(send_byte->value()); });
+    grid->addWidget(new QLabel("Byte"), 3, 0);
+    grid->addWidget(send_byte, 3, 1);
+    grid->addWidget(
+        make_button(varlist::send_byte_button, "Send byte",
+                    "Send the byte by itself, with no frame around it", &EngineerCommands::sendint_click),
+        3, 2, 1, 2);
     return box;
 }
 

@@ -41,6 +41,10 @@ SettingsFilesPage::SettingsFilesPage(PumpSettings& settings, TuningDefaults& tun
                [this] { tuning_.save_tuning_settings_as(); });
     add_button(tuning_group, "Load tuning file...", "load_tuning_button", "Send a tuning file to the pump", 0,
                [this] { tuning_.open_load_tuning_parameters(); });
+    QPushButton* tuning_reset = add_button(tuning_group, "Factory tuning", "tuning_factory_button",
+                                           "Restore the tuning settings of the control mode in use to their "
+                                           "factory values",
+                                           0, [this, &ui] { restore_factory_tuning(ui); });
 
     QGroupBox* defaults = add_group("Defaults");
     QPushButton* factory = add_button(defaults, "Factory defaults", "factory_button",
@@ -54,6 +58,12 @@ SettingsFilesPage::SettingsFilesPage(PumpSettings& settings, TuningDefaults& tun
     ui.controls().add(ctrl(mainPanel, mainp::user_defaults_button), user);
     connection.online_controls.push_back(ctrl(mainPanel, mainp::factory_button));
     connection.online_controls.push_back(ctrl(mainPanel, mainp::user_defaults_button));
+    // The tuning reset changes the pump: basic access up, and only with the pump.
+    ui.controls().add(ctrl(mainPanel, mainp::tuning_factory_button), tuning_reset);
+    access_.set_control_access(mainPanel, mainp::tuning_factory_button,
+                               {display_dimmed, display_operable, display_operable, display_operable,
+                                display_operable, display_operable, display_dimmed});
+    connection.online_controls.push_back(ctrl(mainPanel, mainp::tuning_factory_button));
     layout->addStretch(1);
 
     access_.applied.subscribe([this] { apply_access(); });
@@ -96,6 +106,14 @@ void SettingsFilesPage::run(const std::function<void()>& action) {
 
 void SettingsFilesPage::apply_access() {
     for (const auto& [button, level] : leveled_) button->setEnabled(access_.access_level >= level);
+}
+
+void SettingsFilesPage::restore_factory_tuning(UserInterface& ui) {
+    if (!ui.yes_no("RESTORE TUNING SETTINGS",
+                   "The tuning settings of the control mode in use will be replaced by their factory "
+                   "values.\n\nContinue?"))
+        return;
+    tuning_.restore_default_tuning_settings();
 }
 
 void SettingsFilesPage::view_settings() {

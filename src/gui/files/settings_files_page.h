@@ -37,6 +37,8 @@ public:
 private:
     void apply_access();
     void view_settings();
+    // The tuning settings of the control mode in use back to the factory file's, after asking.
+    void restore_factory_tuning(UserInterface& ui);
 
     PumpSettings& settings_;
     TuningDefaults& tuning_;

@@ -47,6 +47,12 @@ ToolPanel::ToolPanel(const Services& services, QtUserInterface& ui, QWidget* par
     resize(kPanelWidth, kPanelHeight);
 }
 
+ToolPanel::~ToolPanel() {
+    // A field may still have the focus: it loses it as the window goes, and what its edit does
+    // must not reach a panel already half gone.
+    for (QWidget* field : findChildren<QWidget*>()) field->blockSignals(true);
+}
+
 QWidget* ToolPanel::build_identity() {
     auto* box = new QGroupBox("Program and access");
     auto* form = new QFormLayout(box);

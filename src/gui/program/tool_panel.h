@@ -27,6 +27,7 @@ public:
     };
 
     ToolPanel(const Services& services, QtUserInterface& ui, QWidget* parent = nullptr);
+    ~ToolPanel() override;
 
     // The start-mode button: the mode chosen applies at the next start.
     std::function<void()> on_change_start_mode;
