@@ -14,6 +14,12 @@ bool parse_counts(const std::string& text, int& value) {
     return true;
 }
 
+// A text as read, without the reply's CR and the byte after it.
+std::string text_as_read(std::string text) {
+    while (!text.empty() && static_cast<unsigned char>(text.back()) <= ' ') text.pop_back();
+    return text;
+}
+
 }  // namespace
 
 std::vector<UndoStep> plan_undo(Transactions& tx, VariableTable& variables,
@@ -39,7 +45,7 @@ std::vector<UndoStep> plan_undo(Transactions& tx, VariableTable& variables,
         }
         if (step.refused.empty()) {
             if (tx.read_pump_variable(it->number) == 1) {
-                step.current = step.text ? v->text : std::to_string(v->value);
+                step.current = step.text ? text_as_read(v->text) : std::to_string(v->value);
                 step.changed_since = step.current != it->written;
             } else {
                 step.current = "not read";

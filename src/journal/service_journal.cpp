@@ -89,7 +89,8 @@ JournalEntry ServiceJournal::entry_of(const ControllerWrite& write) {
     e.operation = write.operation.empty() ? "Setting changed" : write.operation;
     e.stored = "no";
     if (write.kind == ControllerWrite::Kind::text) {
-        e.before = write.before_known ? write.before_text : JournalEntry::kUnknown;
+        // A text as read ends with the reply's CR and the byte after it.
+        e.before = write.before_known ? trimmed(write.before_text) : JournalEntry::kUnknown;
         e.written = write.text;
         return e;
     }

@@ -178,6 +178,8 @@ TEST_F(JournalSession, EachEntryIsOnDiskBeforeTheFrameThatMakesTheControllerTake
     system.tx.set_variable_string(11, "PUMP 7");
     system.tx.save_to_novram();
     ASSERT_EQ(told.size(), 3u);
+    // The text read ends with CR and one more byte; the record gives the text alone.
+    EXPECT_EQ(lines()[1], "zarnolve,V,Setting changed,11,Controller name,PUMP CONTROLLER,,PUMP 7,,,sent,no");
     const auto& log = controller().counters().frame_log;
     for (auto [number, frames] : told) {
         // The very next frame is the write frame naming the variable.
