@@ -304,5 +304,50 @@ TEST_F(DownloadPanelTest, RestartOnThePanelFinishesADownloadLeftInTheLoader) {
     EXPECT_EQ(p.simulator()->value(21), 140);
 }
 
+// The engineer's other starts on the panel: Send 8193 sends the chosen file after the start command
+// (settings saved and restored, as BEGIN DOWNLOAD does, without its question); Test save/restore asks
+// first and sends the saved settings back without touching the software.
+TEST_F(DownloadPanelTest, TheEngineerStartsSendTheFileOrTestTheSettingsBackup) {
+    struct Case {
+        const char* button;
+        const char* question;  // asked first and answered Yes; "" none
+        bool flashed;
+    };
+    const Case cases[] = {
+        {"send8193_button", "", true},
+        {"test001_button", "TEST", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        DesktopProgram& p = ready(5);
+        bool asked = false;
+        open_panel([&](QWidget* panel) {
+            choose_small_image(panel);
+            if (*c.question)
+                when_asked(c.question, [&](QWidget* dialog) {
+                    asked = true;
+                    button_named(dialog, "Yes")->click();
+                });
+            when_asked("DOWNLOAD",
+                       [](QWidget* dialog) { testing::visible_buttons(dialog).front()->click(); });
+            QPushButton* start = panel->findChild<QPushButton*>(c.button);
+            ASSERT_TRUE(start->isVisible() && start->isEnabled());
+            const size_t before = program->simulator()->counters().frame_log.size();
+            QTest::mouseClick(start, Qt::LeftButton);
+            // Both read every setting and send the backup back: value and write frames went out.
+            int writes = 0;
+            for (const sim::FrameBytes& f : frames_since(before)) writes += f[0] == 0x31 && (f[1] & 0x80);
+            EXPECT_GT(writes, 0);
+            QTest::mouseClick(panel->findChild<QPushButton*>("exit_button"), Qt::LeftButton);
+        });
+        EXPECT_EQ(asked, *c.question != 0);
+        EXPECT_EQ(p.simulator()->flash().size(), c.flashed ? 640u : 0u);
+        if (c.flashed) EXPECT_EQ(p.system().download.result, HexDownload::Result::completed);
+        EXPECT_EQ(p.simulator()->value(21), 140);
+        EXPECT_TRUE(std::filesystem::exists(p.system().settings.temp_settings_filename));
+        program.reset();
+    }
+}
+
 }  // namespace
 }  // namespace zarn
