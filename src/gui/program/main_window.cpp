@@ -10,16 +10,19 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <QWindow>
 
 #include "app/version.h"
 #include "gui/calibration/digital_calibration_panel.h"
+#include "gui/calibration/calibration_tools.h"
 #include "gui/calibration/tuning_panel.h"
 #include "gui/calibration/vbias_tune_panel.h"
 #include "gui/dsplog/dsp_log_panel.h"
@@ -98,6 +101,7 @@ MainWindow::MainWindow(System& system, QtUserInterface& ui, RunLoop& loop, QWidg
     add_dsplog_button(store_row);
     add_calibration_buttons(store_row);
     add_tuning_button(store_row);
+    add_calibration_tools(store_row);
     QObject::connect(tabs_, &QTabWidget::currentChanged, this, [this](int page) {
         if (s_.flags.loading_gui != 2) show_panel(page);
     });
@@ -281,6 +285,17 @@ QWidget* MainWindow::build_history_button(QWidget* header) {
         history_->raise();
     });
     return open;
+}
+
+void MainWindow::add_calibration_tools(QWidget* store_row) {
+    auto* tools = new QToolButton(store_row);
+    tools->setObjectName("calibration_tools_button");
+    tools->setText("Calibration tools");
+    tools->setToolTip("The minimum position, scaled displacement, user calibration, pots, ramps and load sense");
+    tools->setPopupMode(QToolButton::InstantPopup);
+    tools->setMenu(build_calibration_tools(calibration_tools_services(s_), ui_, this));
+    register_pump_button(mainp::calibration_tools_button, tools);
+    static_cast<QHBoxLayout*>(store_row->layout())->insertWidget(4, tools);
 }
 
 void MainWindow::store_settings() {

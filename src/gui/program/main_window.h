@@ -78,6 +78,8 @@ private:
     // The History button under Exit and the page it opens.
     QWidget* build_history_button(QWidget* header);
     void add_tuning_button(QWidget* store_row);
+    // The smaller calibration panels, from one button's menu.
+    void add_calibration_tools(QWidget* store_row);
     void store_settings();
     void take_screenshot();
     void open_manual();

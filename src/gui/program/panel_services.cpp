@@ -47,4 +47,12 @@ TuningPanel::Services tuning_panel_services(System& s) {
     return {s.tuning_mode, s.tuning, s.flags, setting_services_of(s)};
 }
 
+CalibrationTools calibration_tools_services(System& s) {
+    return {{s.scaled_view, s.cam_position, s.channels},
+            s.cam_position,
+            {s.board_calibration, s.variables},
+            {s.ramps, setting_services_of(s)},
+            {s.ramps, s.display}};
+}
+
 }  // namespace zarn

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/system.h"
+#include "gui/calibration/calibration_tools.h"
 #include "gui/calibration/tuning_panel.h"
 #include "gui/engineer/comm_diagnostics_panel.h"
 #include "gui/engineer/engineer_command_panel.h"
@@ -30,5 +31,6 @@ EngineerCommandPanel::Services engineer_command_services(System& system);
 CommDiagnosticsPanel::Services comm_diagnostics_services(System& system);
 HistoryPage::Services history_page_services(System& system);
 TuningPanel::Services tuning_panel_services(System& system);
+CalibrationTools calibration_tools_services(System& system);
 
 }  // namespace zarn
