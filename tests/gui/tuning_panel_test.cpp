@@ -93,7 +93,7 @@ TEST_F(TuningPanelTest, AModeWithoutTuningOrANoLeavesEverythingAsItWas) {
         int mode;
         bool asked;
     };
-    for (const Case& c : {Case{33, false}, Case{11, false}, Case{1, true}}) {
+    for (const Case& c : {Case{33, false}, Case{48, true}}) {
         SCOPED_TRACE(c.mode);
         connect(c.mode, 1);
         const size_t before = frames_so_far();
