@@ -21,15 +21,15 @@
 #include <QWindow>
 
 #include "app/version.h"
-#include "gui/calibration/digital_calibration_panel.h"
 #include "gui/calibration/calibration_tools.h"
+#include "gui/calibration/digital_calibration_panel.h"
 #include "gui/calibration/tuning_panel.h"
 #include "gui/calibration/vbias_tune_panel.h"
 #include "gui/dsplog/dsp_log_panel.h"
 #include "gui/files/download_panel.h"
-#include "gui/history/history_page.h"
 #include "gui/files/settings_files_page.h"
 #include "gui/files/settings_printing.h"
+#include "gui/history/history_page.h"
 #include "gui/monitoring/chart_page.h"
 #include "gui/monitoring/data_log_panel.h"
 #include "gui/monitoring/data_page.h"
@@ -207,6 +207,10 @@ QWidget* MainWindow::build_store_row() {
     layout->setContentsMargins(0, 0, 0, 0);
     auto* notice = new QLabel(row);
     notice->setObjectName("save_notice");
+    // The row also holds the calibration and log buttons: in a window made narrow the notice
+    // gives up the start of its text (the end, pointing at the button, stays) rather than widen it.
+    notice->setMinimumWidth(1);
+    notice->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     ui_.controls().add(ctrl(mainPanel, mainp::save_notice), notice);
     auto* store = button("Store settings", "store_button", row);
     store->setToolTip("Store every setting in the controller's non-volatile memory");
@@ -291,7 +295,8 @@ void MainWindow::add_calibration_tools(QWidget* store_row) {
     auto* tools = new QToolButton(store_row);
     tools->setObjectName("calibration_tools_button");
     tools->setText("Calibration tools");
-    tools->setToolTip("The minimum position, scaled displacement, user calibration, pots, ramps and load sense");
+    tools->setToolTip(
+        "The minimum position, scaled displacement, user calibration, pots, ramps and load sense");
     tools->setPopupMode(QToolButton::InstantPopup);
     tools->setMenu(build_calibration_tools(calibration_tools_services(s_), ui_, this));
     register_pump_button(mainp::calibration_tools_button, tools);
