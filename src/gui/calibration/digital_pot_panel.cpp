@@ -5,17 +5,13 @@
 #include <QPushButton>
 #include <QSpinBox>
 
+#include "gui/widgets/panel_widgets.h"
+
 namespace zarn {
 
 namespace {
 constexpr int kPotMax = 255;
 
-QPushButton* push_button(const QString& text, const char* name, QWidget* parent) {
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-}
 }  // namespace
 
 DigitalPotPanel::DigitalPotPanel(const Services& services, QWidget* parent) : QDialog(parent), s_(services) {
@@ -36,10 +32,10 @@ DigitalPotPanel::DigitalPotPanel(const Services& services, QWidget* parent) : QD
         form->addRow(QStringLiteral("Cmd %1 - Pot %2").arg(number).arg(i + 1), field);
     }
     auto* buttons = new QHBoxLayout;
-    auto* read = push_button("Read all", "pot_read_all", this);
-    auto* store = push_button("Store settings", "pot_store", this);
+    auto* read = widgets::named_button("Read all", "pot_read_all", this);
+    auto* store = widgets::named_button("Store settings", "pot_store", this);
     store->setToolTip("Store every setting in the controller's non-volatile memory");
-    auto* ok = push_button("OK", "pot_ok", this);
+    auto* ok = widgets::named_button("OK", "pot_ok", this);
     buttons->addWidget(read);
     buttons->addWidget(store);
     buttons->addStretch();

@@ -8,6 +8,8 @@
 #include <QPointer>
 #include <QPushButton>
 
+#include "gui/widgets/panel_widgets.h"
+
 namespace zarn {
 
 namespace {
@@ -15,12 +17,6 @@ namespace {
 constexpr double kFieldMax = 999.0;
 constexpr int kFirstTime = 301, kLastTime = 308;
 
-QPushButton* push_button(const QString& text, const char* name, QWidget* parent) {
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-}
 }  // namespace
 
 DigitalRampPanel::DigitalRampPanel(const Services& services, QWidget* parent)
@@ -45,13 +41,13 @@ DigitalRampPanel::DigitalRampPanel(const Services& services, QWidget* parent)
     pair_->setObjectName("digramp_pair");
     form->addRow(pair_);
     auto* buttons = new QHBoxLayout;
-    auto* ok = push_button("OK", "digramp_ok", this);
+    auto* ok = widgets::named_button("OK", "digramp_ok", this);
     ok->setToolTip("Close, calibrate the digital ramps (pin 10 low) and store the settings");
-    auto* calibrate = push_button("Calibrate", "digramp_cal", this);
+    auto* calibrate = widgets::named_button("Calibrate", "digramp_cal", this);
     calibrate->setToolTip("Calibrate the digital ramps without storing");
-    auto* reset = push_button("Reset", "digramp_reset", this);
+    auto* reset = widgets::named_button("Reset", "digramp_reset", this);
     reset->setToolTip("Every digital ramp time back to 10 s");
-    auto* close = push_button("Close", "digramp_close", this);
+    auto* close = widgets::named_button("Close", "digramp_close", this);
     for (QPushButton* b : {ok, calibrate, reset, close}) buttons->addWidget(b);
     form->addRow(buttons);
     QObject::connect(ok, &QPushButton::clicked, this, [this] {

@@ -5,20 +5,11 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "gui/widgets/panel_widgets.h"
+
 namespace zarn {
 
 namespace {
-QLabel* value_label(const char* name, QWidget* parent) {
-    auto* label = new QLabel(parent);
-    label->setObjectName(name);
-    return label;
-}
-QPushButton* push_button(const QString& text, const char* name, QWidget* parent) {
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-}
 QString counts_text(CamCounts c) { return QStringLiteral("53 = %1   54 = %2").arg(c.min53).arg(c.max54); }
 }  // namespace
 
@@ -28,26 +19,26 @@ MinimumAdjustmentPanel::MinimumAdjustmentPanel(CamPosition& cam, QWidget* parent
     setWindowTitle("Displacement Minimum Position Adjustment");
     auto* grid = new QGridLayout(this);
     int row = 0;
-    configuration_ = value_label("min_configuration", this);
+    configuration_ = widgets::named_label("min_configuration", this);
     grid->addWidget(configuration_, row++, 0, 1, 2);
     grid->addWidget(new QLabel("Current", this), row, 0);
-    current_ = value_label("min_current", this);
+    current_ = widgets::named_label("min_current", this);
     grid->addWidget(current_, row++, 1);
     grid->addWidget(new QLabel("At opening", this), row, 0);
-    start_ = value_label("min_start", this);
+    start_ = widgets::named_label("min_start", this);
     grid->addWidget(start_, row++, 1);
     grid->addWidget(new QLabel("Step (counts of 53)", this), row, 0);
-    step_ = value_label("min_step", this);
+    step_ = widgets::named_label("min_step", this);
     grid->addWidget(step_, row++, 1);
-    status_ = value_label("min_status", this);
+    status_ = widgets::named_label("min_status", this);
     status_->setText("SENDING CAL DATA...");
     status_->hide();
     grid->addWidget(status_, row++, 0, 1, 2);
-    adjust_ = push_button("Adjust", "min_adjust", this);
+    adjust_ = widgets::named_button("Adjust", "min_adjust", this);
     adjust_->setToolTip("Move the minimum position one step; at most 100 counts from the opening values");
-    reset_ = push_button("Reset", "min_reset", this);
+    reset_ = widgets::named_button("Reset", "min_reset", this);
     reset_->setToolTip("Write the values from the opening of this panel back");
-    close_ = push_button("Close", "min_close", this);
+    close_ = widgets::named_button("Close", "min_close", this);
     grid->addWidget(adjust_, row, 0);
     grid->addWidget(reset_, row, 1);
     grid->addWidget(close_, row, 2);

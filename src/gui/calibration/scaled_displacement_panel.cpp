@@ -8,6 +8,7 @@
 #include <QSpinBox>
 
 #include "gui/calibration/user_calibration.h"
+#include "gui/widgets/panel_widgets.h"
 
 namespace zarn {
 
@@ -23,17 +24,6 @@ QSpinBox* counts_field(const char* name, QWidget* parent) {
     field->setKeyboardTracking(false);
     return field;
 }
-QLabel* text_label(const char* name, QWidget* parent) {
-    auto* label = new QLabel(parent);
-    label->setObjectName(name);
-    return label;
-}
-QPushButton* push_button(const QString& text, const char* name, QWidget* parent) {
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-}
 }  // namespace
 
 ScaledDisplacementPanel::ScaledDisplacementPanel(const Services& services, QWidget* parent)
@@ -48,24 +38,24 @@ ScaledDisplacementPanel::ScaledDisplacementPanel(const Services& services, QWidg
     grid->addWidget(new QLabel("Cmd 54 - Pump Max FB counts", this), row, 0);
     max54_ = counts_field("scaled_max54", this);
     grid->addWidget(max54_, row++, 1);
-    defaults_ = text_label("scaled_defaults", this);
+    defaults_ = widgets::named_label("scaled_defaults", this);
     grid->addWidget(defaults_, row++, 0, 1, 2);
-    entry_ = text_label("scaled_entry_text", this);
+    entry_ = widgets::named_label("scaled_entry_text", this);
     grid->addWidget(entry_, row, 0);
     scaled_ = counts_field("scaled_count", this);
     grid->addWidget(scaled_, row++, 1);
     grid->addWidget(new QLabel("Displacement cut off (%)", this), row, 0);
-    percent_ = text_label("scaled_percent", this);
+    percent_ = widgets::named_label("scaled_percent", this);
     grid->addWidget(percent_, row++, 1);
-    range_ = text_label("scaled_range", this);
+    range_ = widgets::named_label("scaled_range", this);
     grid->addWidget(range_, row, 0);
     switch_ = new QCheckBox("Scaled displacement", this);
     switch_->setObjectName("scaled_switch");
     switch_->setToolTip("Spread the displacement command over the span above the scaled minimum count");
     grid->addWidget(switch_, row++, 1);
-    user_cal_ = push_button("User calibration...", "scaled_user_cal", this);
+    user_cal_ = widgets::named_button("User calibration...", "scaled_user_cal", this);
     user_cal_->setToolTip("Calibrate from the voltage measured at pin 9 (ZARN controller)");
-    close_ = push_button("Close", "scaled_close", this);
+    close_ = widgets::named_button("Close", "scaled_close", this);
     grid->addWidget(user_cal_, row, 0);
     grid->addWidget(close_, row++, 1);
 

@@ -14,18 +14,13 @@
 
 #include "gui/calibration/gain_labels.h"
 #include "gui/widgets/bound_controls.h"
+#include "gui/widgets/panel_widgets.h"
 
 namespace zarn {
 
 namespace {
 constexpr int kRestrictedLevel = 5;
 
-QPushButton* push_button(const QString& text, const char* name, QWidget* parent) {
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-}
 }  // namespace
 
 TuningPanel::TuningPanel(const Services& services, QtUserInterface& ui, QTabWidget* pages, QWidget* kept_page,
@@ -49,11 +44,11 @@ TuningPanel::TuningPanel(const Services& services, QtUserInterface& ui, QTabWidg
     fields_->set_entry_access();
 
     auto* buttons = new QHBoxLayout;
-    auto* save = push_button("Save tuning file...", "tuning_save", this);
+    auto* save = widgets::named_button("Save tuning file...", "tuning_save", this);
     save->setToolTip("Save the tuning settings of the control mode in use to a file");
-    auto* load = push_button("Load tuning file...", "tuning_load", this);
+    auto* load = widgets::named_button("Load tuning file...", "tuning_load", this);
     load->setToolTip("Send a tuning file to the pump");
-    end_ = push_button("End tuning mode", "tuning_end", this);
+    end_ = widgets::named_button("End tuning mode", "tuning_end", this);
     end_->setToolTip("Leave tuning mode; you are asked whether to store the settings");
     end_->installEventFilter(this);
     buttons->addWidget(save);

@@ -98,6 +98,19 @@ QPushButton* button(const QString& text, const QString& tip) {
     return b;
 }
 
+QPushButton* named_button(const QString& text, const char* name, QWidget* parent) {
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    return b;
+}
+
+QLabel* named_label(const char* name, QWidget* parent) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(name);
+    return label;
+}
+
 }  // namespace zarn::widgets
 
 namespace zarn {

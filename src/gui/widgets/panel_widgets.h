@@ -35,6 +35,10 @@ QPlainTextEdit* text_box(int lines, const QString& tip, bool mono = false);
 QCheckBox* indicator(const QString& text, const QString& tip);
 QCheckBox* switch_box(const QString& text, const QString& tip);
 QPushButton* button(const QString& text, const QString& tip);
+// A button found by its object name (tests, the screenshots); Enter in a field never presses it.
+QPushButton* named_button(const QString& text, const char* name, QWidget* parent);
+// An empty label found by its object name, for a text the panel sets.
+QLabel* named_label(const char* name, QWidget* parent);
 
 // Registers the widgets of one panel under their control ids.
 class PanelControls {
