@@ -93,9 +93,12 @@ ControllerWrite Transactions::write_of(int number) const {
     const Variable* v = vars_.find(number);
     if (!v) return write;
     write.kind = v->kind == kind_text ? ControllerWrite::Kind::text : ControllerWrite::Kind::value;
-    write.before_known = v->from_controller;
-    write.before = v->value;
-    write.before_text = v->text;
+    const auto held = held_.find(number);
+    write.before_known = held != held_.end();
+    if (write.before_known) {
+        write.before = held->second.value;
+        write.before_text = held->second.text;
+    }
     return write;
 }
 
@@ -110,6 +113,12 @@ bool Transactions::commit_write(ControllerWrite write, bool value_went_out, doub
     if (write.outcome == ControllerWrite::Outcome::sent && !whole) {
         write.outcome = ControllerWrite::Outcome::cut_short;
         write_sent.raise(write);
+    }
+    if (write.kind != ControllerWrite::Kind::store) {
+        if (whole && value_went_out)
+            held_[write.number] = {write.value, write.text};
+        else
+            held_.erase(write.number);
     }
     return whole && value_went_out;
 }
@@ -282,15 +291,22 @@ int Transactions::read_pump_variable(int number) {
     if (v->kind != kind_text) {
         int value = 0;
         v->from_controller = read_number(number, value);
-        if (v->from_controller) v->value = value;
+        if (v->from_controller) {
+            v->value = value;
+            held_[number] = {value, ""};
+        } else {
+            held_.erase(number);
+        }
         return v->from_controller ? 1 : 0;
     }
     std::string text;
     v->from_controller = read_text(number, text);
     if (!v->from_controller) {
+        held_.erase(number);
         last_var_string.clear();
         return 0;
     }
+    held_[number] = {0, text};
     v->text = text;
     last_var_string = text;
     return 1;
@@ -300,7 +316,11 @@ int Transactions::read_pump_setting(int number, int& value) {
     value = 0;
     if (!port_is_open()) return 0;
     int read = 0;
-    if (!read_number(number, read)) return -1;
+    if (!read_number(number, read)) {
+        held_.erase(number);
+        return -1;
+    }
+    held_[number] = {read, ""};
     value = read;
     return value;
 }

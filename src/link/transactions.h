@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -115,6 +116,15 @@ private:
     void history_top(const std::string& line);
     void history_append(const std::string& line);
     void show_version();
+
+    // What each variable holds in the controller as far as this link knows: read whole from it,
+    // or written to it whole since. The service record's "before" comes from here, not from the
+    // record, which the pages change before they send.
+    struct Held {
+        int value = 0;
+        std::string text;
+    };
+    std::map<int, Held> held_;
 
     SerialLink& link_;
     VariableTable& vars_;

@@ -77,6 +77,15 @@ const WriteCase kCases[] = {
          s.adjust.setting_adjustment(quick.value_control(21), 45);
      },
      {"zarnolve,V,Setting changed,21,Pump size (cc),75,,45,,,sent,no"}},
+    // The displacement command's field changes the record before it sends: the value before is
+    // still what the controller held.
+    {"PageChangesTheRecordFirst",
+     [](JournalSession&, System& s, sim::Simulator&) {
+         s.adjust.qcmd_change(60.0);
+         s.adjust.qcmd_change(30.0);
+     },
+     {"zarnolve,V,Setting changed,41,Displacement command,4000,100.0,2440,60.0,%,sent,no",
+      "zarnolve,V,Setting changed,41,Displacement command,2440,60.0,1270,30.0,%,sent,no"}},
     {"EngineerPanel",
      [](JournalSession&, System& s, sim::Simulator&) {
          s.engineer.cmdval_click(21);

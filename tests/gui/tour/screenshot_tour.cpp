@@ -66,6 +66,7 @@ bool tour(const std::filesystem::path& out, const char* state, const std::string
         shots.settle(5);
         all &= shots.save("engineer-command-panel.png");
         program.command_panel()->hide();
+        all &= zarn::tour::history_shots(shots);
         all &= zarn::tour::files_shots(shots);
         all &= zarn::tour::dsplog_shots(shots);
     }

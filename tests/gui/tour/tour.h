@@ -31,5 +31,6 @@ void answer_questions(QObject* owner);
 // Each area's pictures with the simulated controller connected; true when every one was written.
 bool dsplog_shots(Tour& tour);
 bool files_shots(Tour& tour);
+bool history_shots(Tour& tour);
 
 }  // namespace zarn::tour
