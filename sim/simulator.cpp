@@ -188,6 +188,7 @@ void Simulator::record(const Frame& frame) {
     }
     if (counters_.frame_log.size() >= SimCounters::kFrameLogLimit) counters_.frame_log.pop_front();
     counters_.frame_log.push_back(frame.bytes);
+    frame_log_file_.append(frame);
 }
 
 void Simulator::answer(const Frame& frame, double arrived) {

@@ -12,6 +12,7 @@
 #include "sim/fault_injector.h"
 #include "sim/frame.h"
 #include "sim/frame_handler.h"
+#include "sim/frame_log_file.h"
 #include "sim/loader_beacon.h"
 #include "sim/nonvolatile_memory.h"
 #include "sim/pump_model.h"
@@ -78,6 +79,11 @@ public:
     SimFaults faults;
 
     const SimConfig& config() const { return config_; }
+    // From now on every frame received is also appended to `path` (FrameLogFile); false with the
+    // reason in `error` when the file cannot be opened.
+    bool log_frames_to(const std::filesystem::path& path, std::string& error) {
+        return frame_log_file_.open(path, error);
+    }
     const SimCounters& counters() const { return counters_; }
     // False when canvars.csv could not be read: only variables 1, 2 and 33 then exist.
     bool definitions_loaded() const { return definitions_loaded_; }
@@ -124,6 +130,7 @@ private:
     NonvolatileMemory memory_;
     VariableStore variables_;
     SimCounters counters_;
+    FrameLogFile frame_log_file_;
     Wire wire_;
     FrameWindow window_;
     FaultInjector fault_injector_;

@@ -57,6 +57,11 @@ int main(int argc, char** argv) {
         }
     }
 
+    if (!options.frame_log.empty() && !simulator.log_frames_to(options.frame_log, error)) {
+        std::cerr << "zarnsim: --frame-log: " << error << '\n';
+        return 1;
+    }
+
     PtyServer server(simulator);
     if (!server.open(error)) {
         std::cerr << "zarnsim: " << error << '\n';

@@ -47,6 +47,8 @@ std::string zarnsim_usage() {
            "  --refuse-record K       answer record K of a download (0-based) with RxWR once (repeatable)\n"
            "  --erase-seconds S       seconds the loader erases before it takes records (default 0)\n"
            "  --reset-seconds S       seconds from the end record until the application answers (default 5)\n"
+           "  --frame-log FILE        append every frame received to FILE, a line each, flushed as it\n"
+           "                          arrives (\"31 80 15 31 write 21\")\n"
            "  --help                  this text\n"
            "Faults of the line. A reply is the controller's answer to one frame or loader record;\n"
            "frames that get no answer count for nothing. Every N-th counts all replies from the start,\n"
@@ -127,6 +129,9 @@ bool parse_zarnsim_options(const std::vector<std::string>& args, const std::file
         } else if (name == "--state") {
             ok = take_value(text);
             state = text;
+        } else if (name == "--frame-log") {
+            ok = take_value(text) && !text.empty();
+            options.frame_log = text;
         } else if (name == "--power-up-text") {
             ok = take_value(options.config.power_up_text);
         } else if (name == "--baud") {

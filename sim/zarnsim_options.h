@@ -16,6 +16,8 @@ struct ZarnsimOptions {
     SimFaults faults;
     // Status codes to switch on at the start, by their names in canstatus.csv.
     std::vector<std::string> status_faults;
+    // Where every frame received is appended as it arrives; empty: nowhere.
+    std::filesystem::path frame_log;
     bool help = false;
 };
 

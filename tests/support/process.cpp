@@ -89,12 +89,14 @@ RunResult run_program(const std::vector<std::string>& argv, const std::vector<st
     return result;
 }
 
-BackgroundProgram::BackgroundProgram(const std::vector<std::string>& argv) {
+BackgroundProgram::BackgroundProgram(const std::vector<std::string>& argv,
+                                     const std::vector<std::string>& env, bool first_line) {
     int out[2];
     if (pipe(out) != 0) return;
-    pid_ = spawn(argv, {}, out[1], -1);
+    pid_ = spawn(argv, env, out[1], -1);
     close(out[1]);
     out_fd_ = out[0];
+    if (!first_line) return;
     // Long enough for a loaded machine: it only stops a program that never speaks.
     const auto deadline = Steady::now() + std::chrono::seconds(kHangSeconds);
     char c;

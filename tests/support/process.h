@@ -21,10 +21,11 @@ RunResult run_program(const std::vector<std::string>& argv, const std::vector<st
                       double timeout = kHangSeconds);
 
 // A program running in the background for the length of a test; its first
-// line of output is read at start.
+// line of output is read at start unless `first_line` is false.
 class BackgroundProgram {
 public:
-    explicit BackgroundProgram(const std::vector<std::string>& argv);
+    explicit BackgroundProgram(const std::vector<std::string>& argv, const std::vector<std::string>& env = {},
+                               bool first_line = true);
     ~BackgroundProgram();
     BackgroundProgram(const BackgroundProgram&) = delete;
     BackgroundProgram& operator=(const BackgroundProgram&) = delete;

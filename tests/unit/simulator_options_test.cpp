@@ -53,6 +53,8 @@ TEST(SimulatorOptions, BadValuesAreRefusedWithTheOptionNamed) {
         {{"--load", "-5"}, "zarnsim: --load: value out of range"},
         {{"--load", "high"}, "zarnsim: --load: not a number: high"},
         {{"--fault"}, "zarnsim: --fault needs a value"},
+        {{"--frame-log"}, "zarnsim: --frame-log needs a value"},
+        {{"--frame-log="}, "zarnsim: --frame-log: value out of range"},
         {{"--fault="}, "zarnsim: --fault: value out of range"},
         {{"--boot-handshake=1"}, "zarnsim: --boot-handshake takes no value"},
         {{"--refuse-download=yes"}, "zarnsim: --refuse-download takes no value"},

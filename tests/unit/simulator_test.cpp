@@ -113,6 +113,9 @@ TEST_F(SimulatorTest, AnswersEachFrameWithItsExactBytes) {
 
 TEST_F(SimulatorTest, AWriteFrameStoresTheLastValueSentBeforeIt) {
     start();
+    TempDir dir;
+    std::string error;
+    ASSERT_TRUE(simulator->log_frames_to(dir / "frames.log", error)) << error;
     send(value_frame(7));
     send(value_frame(0x1234));
     send(write_frame(21));
@@ -128,6 +131,12 @@ TEST_F(SimulatorTest, AWriteFrameStoresTheLastValueSentBeforeIt) {
         {0x31, 0x00, 0x15, 0x31}, {0x31, 0x80, 0x28, 0x31},
     };
     EXPECT_EQ(simulator->counters().frame_log, expected_log);
+    // The same frames in the file, each on disk as it came.
+    EXPECT_EQ(read_file(dir / "frames.log"),
+              "30 00 07 30 value 7\n30 12 34 30 value 4660\n31 80 15 31 write 21\n31 00 15 31 read 21\n"
+              "31 80 28 31 write 40\n");
+    EXPECT_FALSE(simulator->log_frames_to(dir / "no folder" / "frames.log", error));
+    EXPECT_NE(error.find("cannot open"), std::string::npos) << error;
 }
 
 TEST_F(SimulatorTest, CharactersBeforeAWriteFrameBecomeTheText) {
