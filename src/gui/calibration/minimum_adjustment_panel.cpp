@@ -70,7 +70,8 @@ void MinimumAdjustmentPanel::run(int (CamPosition::*operation)(), const char* st
     for (QPushButton* b : {adjust_, reset_, close_}) b->setEnabled(false);
     status_->setText(status);
     status_->show();
-    (cam_.*operation)();
+    CamPosition& cam = cam_;  // see EngineerCommandPanel::make_button
+    (cam.*operation)();
     status_->hide();
     for (QPushButton* b : {adjust_, reset_, close_}) b->setEnabled(true);
     refresh();

@@ -63,7 +63,9 @@ void EngineerCommandPanel::set_large(bool large) {
 
 QPushButton* EngineerCommandPanel::make_button(int control, const QString& text, const QString& tip,
                                                void (EngineerCommands::*action)()) {
-    return make_button(control, text, tip, [this, action] { (engineer_.*action)(); });
+    // The closure holds the commands themselves, not the panel: GCC's type check of the panel in
+    // `(engineer_.*action)()` reads a register set only on the virtual-call branch.
+    return make_button(control, text, tip, [&engineer = engineer_, action] { (engineer.*action)(); });
 }
 
 QPushButton* EngineerCommandPanel::make_button(int control, const QString& text, const QString& tip,
@@ -191,7 +193,7 @@ QWidget* EngineerCommandPanel::build_exchange() {
         std::function<void()> action;
     };
     const auto engineer = [this](void (EngineerCommands::*action)()) {
-        return [this, action] { (engineer_.*action)(); };
+        return [&engineer = engineer_, action] { (engineer.*action)(); };
     };
     const Action actions[] = {
         {varlist::read_line_button, "Read line", "Send the read frame of the number, then read a line",

@@ -120,7 +120,8 @@ QWidget* ToolPanel::build_tuning_switch() {
 
 void ToolPanel::run_test(void (PortDiagnostics::*test)()) {
     ui_.controls().take_pressed(ctrl(toolPanel, tool::test_stop));
-    (s_.diagnostics.*test)();
+    PortDiagnostics& diagnostics = s_.diagnostics;  // see EngineerCommandPanel::make_button
+    (diagnostics.*test)();
 }
 
 QWidget* ToolPanel::build_port_tests() {
