@@ -221,6 +221,8 @@ void Connection::close_comport() {
     show("Comport FlushInQ OK FlushOutQ OK Close OK  ");
     s_.clock.delay(0.5);
     s_.ui.set_text(status, "Pump is not connected");
+    // The indicators show no port now: a port opened again, even the same one, is shown afresh.
+    shown_port_ = 0;
 }
 
 void Connection::disconnect_from_pump() {

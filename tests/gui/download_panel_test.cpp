@@ -213,6 +213,10 @@ TEST_F(DownloadPanelTest, TheDeliveredImageRunsToTheEndWithTheSettingsRestored) 
     EXPECT_EQ(p.simulator()->value(21), 140);
     EXPECT_EQ(p.simulator()->counters().nonvolatile_stores, 1);
     EXPECT_EQ(p.system().connection.connection_status, connected);
+    // Closing the port for the restart wrote "Pump is not connected" beside the port button; the
+    // connection found again takes it away.
+    QApplication::processEvents();
+    EXPECT_EQ(window->findChild<QLabel*>("port_status")->text(), "");
 }
 
 // A record refused six times in a row: the sixth refusal asks whether to send it again. Yes sends it
