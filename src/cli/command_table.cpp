@@ -7,8 +7,8 @@
 #include "cli/dsplog_commands.h"
 #include "cli/history_commands.h"
 #include "cli/model_command.h"
-#include "cli/production_commands.h"
 #include "cli/monitor_commands.h"
+#include "cli/production_commands.h"
 #include "cli/raw_command.h"
 #include "cli/settings_commands.h"
 
@@ -65,6 +65,7 @@ const std::vector<Command>& command_table() {
         {"history", "print the service record of the controller's writes", Link::none, declare_history},
         {"undo", "write back the values before entries of the service record", Link::controller,
          declare_undo},
+        {"report", "write the visit report of the controller's changes as a PDF", Link::full, declare_report},
         {"raw", "send one frame of hexadecimal bytes and print the reply", Link::controller, declare_raw},
     };
     return table;

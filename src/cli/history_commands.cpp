@@ -3,6 +3,11 @@
 #include <ostream>
 
 #include "journal/journal_undo.h"
+#include "journal/visit_report.h"
+#include "monitor/channel_text.h"
+#include "runtime/atomic_file.h"
+#include "runtime/text_format.h"
+#include "runtime/text_pdf.h"
 #include "variables/variable_numbers.h"
 
 namespace zarn::cli {
@@ -13,6 +18,11 @@ struct HistoryArgs {
     std::string since;
     int number = 0;
     std::string serial;
+};
+
+struct ReportArgs {
+    std::string out;
+    std::string since;
 };
 
 struct UndoArgs {
@@ -74,6 +84,44 @@ int run_history(CommandContext& c, const HistoryArgs& a) {
     return kExitOk;
 }
 
+int check_report(CommandContext& c, const ReportArgs& a) {
+    if (!a.since.empty() && !is_date(a.since)) {
+        c.err << "--since: " << a.since << " is not a date (YYYY-MM-DD)\n";
+        return kExitUsage;
+    }
+    return kExitOk;
+}
+
+// The visit report as the History page saves it, from today on unless --since says otherwise:
+// a command's visit is over when it ends, so the day is the visit.
+int run_report(CommandContext& c, const ReportArgs& a) {
+    System& s = c.system;
+    const std::string serial = connected_serial(c);
+    if (serial.empty())
+        c.err << "The controller's serial number could not be read: the unknown controller's record\n";
+    std::string since = a.since;
+    if (since.empty()) {
+        const std::tm today = s.clock.local_time();
+        since = strformat("%04d-%02d-%02d", today.tm_year + 1900, today.tm_mon + 1, today.tm_mday);
+    }
+    std::vector<std::string> live;
+    const int pass = s.live.live_pass();
+    if (pass >= 0)
+        live = channel_snapshot_lines(s.channels.pump_data);
+    else
+        c.err << "No live data came: the report goes without it\n";
+    const std::string text =
+        visit_report_text(s.variables, s.journal.entries_of(serial), serial, since, live);
+    std::string error;
+    if (!write_file_atomically(
+            a.out, text_pdf(text_lines(text), s.clock.get_date_now(), "ZARN/OLVE Visit report"), &error)) {
+        c.err << error << "\n";
+        return kExitFailed;
+    }
+    c.out << "Wrote " << a.out << "\n";
+    return kExitOk;
+}
+
 int run_undo(CommandContext& c, const UndoArgs& a) {
     const std::string serial = connected_serial(c);
     if (serial.empty()) {
@@ -119,6 +167,13 @@ CommandRun declare_history(CLI::App& app) {
     app.add_option("--var", args->number, "only the entries of this variable");
     app.add_option("--serial", args->serial, "the record of this serial number, without a controller");
     return bind_steps(args, check_history, run_history);
+}
+
+CommandRun declare_report(CLI::App& app) {
+    auto args = std::make_shared<ReportArgs>();
+    app.add_option("--out", args->out, "the PDF file to write")->required();
+    app.add_option("--since", args->since, "the changes from this date on (YYYY-MM-DD; default today)");
+    return bind_steps(args, check_report, run_report);
 }
 
 CommandRun declare_undo(CLI::App& app) {

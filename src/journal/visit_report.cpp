@@ -17,8 +17,9 @@ std::string with_units(const std::string& counts, const std::string& eng, const 
 std::string record_text(const VariableTable& variables, int number) {
     const Variable* v = variables.find(number);
     if (!v || !v->defined()) return "";
+    // A text as read ends with the reply's CR and the byte after it.
     const std::string value = !v->from_controller    ? "not read"
-                              : v->kind == kind_text ? v->text
+                              : v->kind == kind_text ? v->text.substr(0, v->text.find('\r'))
                                                      : std::to_string(v->value);
     return "  " + std::to_string(number) + " " + v->name + ": " + value + "\n";
 }
@@ -59,13 +60,21 @@ std::string visit_report_text(const VariableTable& variables, const std::vector<
             it->stored = stored[i];
         }
     }
+    // A setting written with the value it had before (a whole settings file sent) did not change.
+    const auto unchanged = [](const Change& c) { return c.first->before == c.last->written; };
+    const long same = std::count_if(changes.begin(), changes.end(), unchanged);
     text += "\nSettings changed\n";
-    if (changes.empty()) text += "  none\n";
+    if (changes.size() == static_cast<size_t>(same)) text += "  none\n";
     for (const Change& c : changes)
-        text += "  " + std::to_string(c.number) + " " + c.first->name + ": " +
-                with_units(c.first->before, c.first->before_eng, c.first->unit) + " -> " +
-                with_units(c.last->written, c.last->written_eng, c.last->unit) +
-                (c.stored ? ", stored" : ", not stored") + "\n";
+        if (!unchanged(c))
+            text += "  " + std::to_string(c.number) + " " + c.first->name + ": " +
+                    with_units(c.first->before, c.first->before_eng, c.first->unit) + " -> " +
+                    with_units(c.last->written, c.last->written_eng, c.last->unit) +
+                    (c.stored ? ", stored" : ", not stored") + "\n";
+    if (same > 0)
+        text += "  (" + std::to_string(same) +
+                (same == 1 ? " setting was written with the value it had)\n"
+                           : " settings were written with the values they had)\n");
 
     text += "\nCalibration values\n";
     for (int n : {kMinDisplacementCounts, kMaxDisplacementCounts, kVbiasDisplacement})

@@ -1,41 +1,39 @@
 #include <gtest/gtest.h>
 
-#include "support/process.h"
-#include "support/programs.h"
-#include "support/test_support.h"
+#include <cstdlib>
+#include <sstream>
+
+#include "support/zarnsim_fixture.h"
 
 namespace zarn::test {
 namespace {
 
+// The program of that name in a folder of PATH; empty when there is none.
+std::string on_path(const std::string& name) {
+    const char* path = std::getenv("PATH");
+    std::stringstream folders(path ? path : "");
+    for (std::string folder; std::getline(folders, folder, ':');)
+        if (!folder.empty() && std::filesystem::exists(std::filesystem::path(folder) / name))
+            return (std::filesystem::path(folder) / name).string();
+    return "";
+}
+
 // The service record through zarnctl against zarnsim on a pseudo-terminal.
-class ZarnctlHistory : public ::testing::Test {
+class ZarnctlHistory : public ZarnsimFixture {
 protected:
-    void SetUp() override {
-        sim = std::make_unique<BackgroundProgram>(
-            std::vector<std::string>{zarnsim(), "--state", (dir / "nvram.txt").string()});
-        ASSERT_EQ(sim->first_line().rfind("/dev/", 0), 0u) << sim->first_line();
-    }
-    RunResult ctl(std::vector<std::string> args, bool with_port = true) {
-        std::vector<std::string> argv = {zarnctl()};
-        if (with_port) argv.insert(argv.end(), {"--port", sim->first_line()});
-        argv.insert(argv.end(), args.begin(), args.end());
-        return run_program(argv, {"XDG_DATA_HOME=" + (dir / "data").string()});
-    }
+    void SetUp() override { start(); }
     // The record's lines without their times.
     std::vector<std::string> record() {
         std::vector<std::string> lines;
-        const std::string text = read_file(dir / "data" / "zarnolve" / "history" / "ZS-000123.csv");
-        for (size_t start = 0; start < text.size();) {
-            const size_t end = text.find('\n', start);
-            const std::string line = text.substr(start, end - start);
+        const std::string text = record_text();
+        for (size_t from = 0; from < text.size();) {
+            const size_t end = text.find('\n', from);
+            const std::string line = text.substr(from, end - from);
             lines.push_back(line.substr(line.find(',') + 1));
-            start = end + 1;
+            from = end + 1;
         }
         return lines;
     }
-
-    TempDir dir;
-    std::unique_ptr<BackgroundProgram> sim;
 };
 
 TEST_F(ZarnctlHistory, WritesArePrintedFilteredAndUndoneAndTheUndoIsRecordedToo) {
@@ -84,6 +82,48 @@ TEST_F(ZarnctlHistory, AStoreOrAnEntryThatIsNotThereIsNotUndone) {
     EXPECT_EQ(store.status, 1);
     EXPECT_EQ(store.out, "70 Store settings to NOVRAM: not undone, a store cannot be undone\n");
     EXPECT_EQ(ctl({"--yes", "undo", "7"}).status, 2);
+}
+
+TEST_F(ZarnctlHistory, TheVisitReportIsAPdfWithTheIdentityAndOneBeforeAndAfterLinePerChangedSetting) {
+    const std::string file = (dir / "f.pmp").string();
+    // 22 is sent with the value it has: not a change.
+    write_file(file, ":File Description:\r\n:x\r\n21=45\r\n22=3000\r\n159=2000\r\n");
+    ASSERT_EQ(ctl({"--access", "2", "--yes", "send-settings", file}).status, 0);
+    ASSERT_EQ(ctl({"set", "21", "50"}).status, 0);
+    ASSERT_EQ(ctl({"store"}).status, 0);
+
+    const std::string pdf = (dir / "visit.pdf").string();
+    RunResult report = ctl({"report", "--out", pdf});
+    ASSERT_EQ(report.status, 0) << report.err;
+    EXPECT_EQ(report.out, "Wrote " + pdf + "\n");
+    const std::string pdftotext = on_path("pdftotext");
+    ASSERT_FALSE(pdftotext.empty()) << "pdftotext (poppler-utils) is needed: scripts/install-deps";
+    const RunResult text = run_program({pdftotext, "-layout", pdf, "-"});
+    ASSERT_EQ(text.status, 0) << text.err;
+    for (const char* line : {
+             "ZARN/OLVE Visit report",
+             "Page 1 of 1",
+             "Visit report of controller ZS-000123",
+             "1 Controller serial number: ZS-000123",
+             "2 Controller software version: ZARN V3.07",
+             // The first value before and the last written; (2990 - 410) * 350 / 2063 = 437.7 bar.
+             "21 Pump size (cc): 75 -> 50, stored",
+             "159 Maximum pressure: 438 BAR (2990) -> 270 BAR (2000), stored",
+             "(1 setting was written with the value it had)",
+             "Software update",
+             "Live data at the end",
+         })
+        EXPECT_NE(text.out.find(line), std::string::npos) << line << "\n" << text.out;
+    EXPECT_EQ(text.out.find("22 Maximum pump speed"), std::string::npos) << text.out;
+    // A text read ends with the reply's CR and a byte; the report shows the text alone.
+    EXPECT_EQ(text.out.find("ZS-000123\n\n"), std::string::npos) << text.out;
+
+    // Nothing changed from a later date on; a date that is not one is refused.
+    ASSERT_EQ(ctl({"report", "--out", pdf, "--since", "2999-01-01"}).status, 0);
+    const std::string later = run_program({pdftotext, "-layout", pdf, "-"}).out;
+    EXPECT_NE(later.find("Settings changed\n  none"), std::string::npos) << later;
+    EXPECT_EQ(later.find("21 Pump size"), std::string::npos) << later;
+    EXPECT_EQ(ctl({"report", "--out", pdf, "--since", "today"}).status, 2);
 }
 
 }  // namespace

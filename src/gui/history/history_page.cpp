@@ -13,6 +13,7 @@
 #include "gui/files/settings_report.h"
 #include "journal/journal_undo.h"
 #include "journal/visit_report.h"
+#include "monitor/channel_text.h"
 #include "variables/engineering_text.h"
 #include "variables/scaling.h"
 
@@ -191,14 +192,8 @@ std::string HistoryPage::visit_report() const {
     const std::string serial = s_.journal.connected_serial();
     std::string since = s_.journal.visit_start();
     if (since_->isEnabled() || since.empty()) since = since_->date().toString("yyyy-MM-dd").toStdString();
-    std::vector<std::string> live;
-    for (const PumpChannel& channel : s_.channels.pump_data) {
-        if (channel.name.empty()) continue;
-        live.push_back(channel.name + ": " +
-                       QString::number(channel.shown_value(), 'f', channel.precision).toStdString() + " " +
-                       channel.shown_unit());
-    }
-    return visit_report_text(s_.variables, s_.journal.entries_of(serial), serial, since, live);
+    return visit_report_text(s_.variables, s_.journal.entries_of(serial), serial, since,
+                             channel_snapshot_lines(s_.channels.pump_data));
 }
 
 bool HistoryPage::save_visit_report(const QString& path) {
