@@ -205,8 +205,9 @@ TEST_F(CamCalibrationPanelsTest, TheScaledViewRefusesCountsOutOfRangeAndHoldsIts
 }
 
 // The voltages are checked on OK; values that cannot be right are said and the entry stays.
-// The counts of 2.5 V with no offset on a CW standard pump: 53 = 2252, 54 = 676.
-TEST_F(CamCalibrationPanelsTest, DISABLED_TheUserCalibrationChecksTheVoltagesAndWritesTheirCounts) {
+// The counts of 2.5 V with no offset on a CW standard pump: 53 = 2252, 54 = 676. Enter in a
+// field commits it and presses no button: the voltages go in only with OK.
+TEST_F(CamCalibrationPanelsTest, TheUserCalibrationChecksTheVoltagesAndWritesTheirCounts) {
     struct Case {
         std::vector<std::pair<const char*, const char*>> tries;  // pin 9, offset; the last decides
         bool cancelled;
@@ -215,18 +216,22 @@ TEST_F(CamCalibrationPanelsTest, DISABLED_TheUserCalibrationChecksTheVoltagesAnd
     const Case cases[] = {
         {{{"2.5", "0"}}, false, 2252, 676},
         {{{"0.4", "0"}, {"5.1", "0"}, {"1.0", "1.5"}, {"2.5", "0"}}, false, 2252, 676},
+        // 3.0 V with an offset of 0.2 V: D = 0.3, counts(2.8) = 2528, counts(1.09) = 953.
+        {{{"3.0", "0.2"}}, false, 2528, 953},
         {{{"2.5", "0"}}, true, 2100, 900},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.tries.size());
+        SCOPED_TRACE(::testing::Message() << c.tries.size() << " " << c.tries.back().first);
         connect(2100, 900);
-        press("OK", "BEGIN USER DISPLACEMENT CALIBRATION");
         std::vector<std::string> refusals;
-        when_modal([&](QWidget* entry) {
+        const auto enter_voltages = [&](QWidget* entry) {
             ASSERT_EQ(entry->objectName(), "voltage_entry");
             for (size_t i = 0; i < c.tries.size(); ++i) {
                 type_into(entry->findChild<QDoubleSpinBox*>("pin9_voltage"), c.tries[i].first);
+                // Enter after the pin 9 voltage did not end the entry.
+                ASSERT_TRUE(entry->isVisible());
                 type_into(entry->findChild<QDoubleSpinBox*>("offset_voltage"), c.tries[i].second);
+                ASSERT_TRUE(entry->isVisible());
                 const bool last = i + 1 == c.tries.size();
                 if (last && c.cancelled) {
                     QTest::mouseClick(entry->findChild<QPushButton*>("voltage_cancel"), Qt::LeftButton);
@@ -239,7 +244,14 @@ TEST_F(CamCalibrationPanelsTest, DISABLED_TheUserCalibrationChecksTheVoltagesAnd
                     });
                 }
                 QTest::mouseClick(entry->findChild<QPushButton*>("voltage_ok"), Qt::LeftButton);
+                EXPECT_EQ(entry->isVisible(), !last);
             }
+        };
+        // The voltage entry comes after the question, never in its place.
+        when_modal([&](QWidget* question) {
+            EXPECT_EQ(question->windowTitle().toStdString(), "BEGIN USER DISPLACEMENT CALIBRATION");
+            when_modal(enter_voltages);
+            button_named(question, "OK")->click();
         });
         const size_t first = mark();
         choose("tool_user_cal");
@@ -251,7 +263,8 @@ TEST_F(CamCalibrationPanelsTest, DISABLED_TheUserCalibrationChecksTheVoltagesAnd
         if (c.cancelled) {
             EXPECT_EQ(writes, Steps{});
         } else {
-            EXPECT_EQ(writes, (Steps{"64=1", "20=11", "53=2252", "54=676", "64=0"}));
+            EXPECT_EQ(writes, (Steps{"64=1", "20=11", "53=" + std::to_string(c.min53),
+                                     "54=" + std::to_string(c.max54), "64=0"}));
         }
         EXPECT_EQ(program->simulator()->value(53), c.min53);
         EXPECT_EQ(program->simulator()->value(54), c.max54);

@@ -36,10 +36,11 @@ VoltageEntryDialog::VoltageEntryDialog(CamPosition& cam, QWidget* parent) : QDia
     auto* buttons = new QHBoxLayout;
     auto* ok = new QPushButton("OK", this);
     ok->setObjectName("voltage_ok");
-    ok->setDefault(true);
     auto* cancel = new QPushButton("CANCEL", this);
     cancel->setObjectName("voltage_cancel");
-    cancel->setAutoDefault(false);
+    // Enter commits a field; it presses no button. OK after the pin 9 voltage alone would
+    // calibrate with an offset the person has not entered yet.
+    for (QPushButton* b : {ok, cancel}) b->setAutoDefault(false);
     buttons->addStretch();
     buttons->addWidget(ok);
     buttons->addWidget(cancel);
