@@ -4,11 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QDialog>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
+#include <QListWidget>
+#include <QMenu>
 #include <QTabWidget>
 #include <QTimer>
+#include <QToolButton>
 
 #include "desktop_fixture.h"
 #include "gui/calibration/vbias_tune_panel.h"
@@ -49,6 +54,20 @@ protected:
     }
     std::string last_message() {
         return program->ui().message_panel()->findChild<QLabel*>("message_text")->text().toStdString();
+    }
+    static void press(const char* label, const char* title) {
+        when_modal([label, title](QWidget* dialog) {
+            EXPECT_EQ(dialog->windowTitle().toStdString(), title);
+            QPushButton* b = button_named(dialog, label);
+            ASSERT_NE(b, nullptr) << label;
+            b->click();
+        });
+    }
+    Steps writes_since(size_t first) {
+        Steps writes;
+        for (const std::string& s : test::frame_steps(program->simulator()->counters().frame_log, first))
+            if (s.find('=') != std::string::npos) writes.push_back(s);
+        return writes;
     }
     // The pages a person can still use.
     std::string usable_pages() {
@@ -217,6 +236,136 @@ TEST_F(TuningPanelTest, TheSmallTuningPanelShowsBelowItsSwitchAndWritesAGain) {
     QTest::mouseClick(small->findChild<QPushButton*>("devtune_close"), Qt::LeftButton);
     EXPECT_FALSE(small->isVisible());
     EXPECT_FALSE(on->isChecked());
+}
+
+// Control mode 11 is the cam calibration's: a controller found in it at start is given its
+// model code's mode back (here 1, the simulated controller's code selecting none), so tuning is
+// offered; one that a calibration write left in it meanwhile gets "Tuning Mode not available".
+TEST_F(TuningPanelTest, AControllerInTheCamCalibrationModeIsNotTuned) {
+    struct Case {
+        const char* what;
+        bool calibrated_meanwhile;
+        int mode_when_asked;
+        bool asked;
+    };
+    const Case cases[] = {
+        {"found in 11 at start", false, 1, true},
+        {"left in 11 by a calibration step", true, 11, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DesktopProgram& p = connect(c.calibrated_meanwhile ? 1 : 11, 2);
+        if (c.calibrated_meanwhile) {
+            auto* tools = find<QToolButton>("calibration_tools_button");
+            ASSERT_NE(tools, nullptr);
+            tools->menu()->findChild<QAction*>("tool_minimum")->trigger();
+            auto* min = program->window()->findChild<QDialog*>("digcalminPanel");
+            ASSERT_TRUE(min && min->isVisible());
+            QTest::mouseClick(min->findChild<QPushButton*>("min_adjust"), Qt::LeftButton);
+            QTest::mouseClick(min->findChild<QPushButton*>("min_close"), Qt::LeftButton);
+        }
+        EXPECT_EQ(p.simulator()->value(20), c.mode_when_asked);
+        EXPECT_EQ(p.system().variables.pump_control_mode(), c.mode_when_asked);
+        const size_t before = frames_so_far();
+        if (c.asked) {
+            begin(true);
+            EXPECT_TRUE(enabled("tuning_group1"));
+        } else {
+            // A question here would be answered No and counted.
+            int asked = 0;
+            QTimer guard;
+            QObject::connect(&guard, &QTimer::timeout, [&asked] {
+                if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                    ++asked;
+                    dialog->reject();
+                }
+            });
+            guard.start(5);
+            QTest::mouseClick(find<QPushButton>("tuning_button"), Qt::LeftButton);
+            guard.stop();
+            EXPECT_EQ(asked, 0);
+            EXPECT_EQ(last_message(), "\nTuning Mode not available");
+            EXPECT_EQ(usable_pages(),
+                      "Pump Settings,Quick View,Live Data,Strip Chart,System Status,Data Log,Information,All "
+                      "settings,Settings Files");
+        }
+        EXPECT_EQ(p.system().tuning_mode.on(), c.asked);
+        EXPECT_EQ(panel()->isVisible(), c.asked);
+        EXPECT_EQ(writes_since(before), Steps{});
+        program.reset();
+    }
+}
+
+// The pressure loop's gains saved from the panel: the file chosen, the question, the
+// description, and a file of the control mode's tuning set with the controller's values.
+TEST_F(TuningPanelTest, TheSaveButtonWritesTheModesGainsToTheFileChosen) {
+    DesktopProgram& p = make("", true);
+    p.simulator()->set_value(20, 2);
+    const std::pair<int, int> gains[] = {{143, 22500}, {144, 310}, {145, 21},   {146, 990}, {147, 4},
+                                         {148, 7},     {151, 780}, {152, 1900}, {153, 3},   {154, 290}};
+    for (auto [number, value] : gains) p.simulator()->set_value(number, value);
+    ASSERT_EQ(p.start(), 1);
+    p.system().access.access_level = 1;
+    p.system().access.limit_access();
+    begin(true);
+
+    const std::filesystem::path file = dir / "pressure gains.tun";
+    when_modal([file](QWidget* dialog) {
+        auto* files = qobject_cast<QFileDialog*>(dialog);
+        ASSERT_NE(files, nullptr);
+        files->selectFile(QString::fromStdString(file.string()));
+        static_cast<QDialog*>(files)->accept();
+    });
+    press("Yes", "Pump Tuning Paramters File");
+    when_modal([](QWidget* dialog) {
+        auto* field = dialog->findChild<QLineEdit*>("text_field");
+        ASSERT_NE(field, nullptr);
+        QTest::keyClicks(field, "Bench 7 pressure");
+        button_named(dialog, "OK")->click();
+    });
+    const size_t before = frames_so_far();
+    QTest::mouseClick(panel()->findChild<QPushButton*>("tuning_save"), Qt::LeftButton);
+    testing::expect_all_dialogs_answered();
+
+    EXPECT_EQ(test::read_file(file),
+              ":File Description:\r\n:Bench 7 pressure\r\n"
+              ":143\r\n143=22500\r\n:144\r\n144=310\r\n:145\r\n145=21\r\n:146\r\n146=990\r\n"
+              ":147\r\n147=4\r\n:148\r\n148=7\r\n:151\r\n151=780\r\n:152\r\n152=1900\r\n"
+              ":153\r\n153=3\r\n:154\r\n154=290\r\n\r\n");
+    // Saving asks nothing of the controller and leaves tuning mode on.
+    EXPECT_EQ(writes_since(before), Steps{});
+    EXPECT_TRUE(p.system().tuning_mode.on());
+    EXPECT_TRUE(panel()->isVisible());
+}
+
+// A tuning file chosen on the panel is sent, and the panel's fields show the values it brought.
+// The gains are settings of level 2 and above.
+TEST_F(TuningPanelTest, TheLoadButtonSendsTheFileChosenAndTheFieldsShowItsValues) {
+    DesktopProgram& p = connect(2, 2);
+    begin(true);
+    const std::filesystem::path folder = p.system().tuning.tuning_settings_folder;
+    std::filesystem::create_directories(folder);
+    test::write_file(folder / "bench.tun",
+                     ":File Description:\r\n:Bench\r\n:144\r\n144=410\r\n:145\r\n145=31\r\n\r\n");
+    when_modal([](QWidget* dialog) {
+        ASSERT_EQ(dialog->objectName(), "file_chooser");
+        auto* files = dialog->findChild<QListWidget*>("file_list");
+        QListWidgetItem* item = files->findItems("bench.tun", Qt::MatchExactly).value(0);
+        ASSERT_NE(item, nullptr);
+        QTest::mouseClick(files->viewport(), Qt::LeftButton, {}, files->visualItemRect(item).center());
+        QTest::mouseClick(dialog->findChild<QPushButton*>("ok_button"), Qt::LeftButton);
+    });
+    const size_t before = frames_so_far();
+    QTest::mouseClick(panel()->findChild<QPushButton*>("tuning_load"), Qt::LeftButton);
+    testing::expect_all_dialogs_answered();
+
+    EXPECT_EQ(writes_since(before), (Steps{"144=410", "145=31"}));
+    EXPECT_EQ(p.simulator()->value(144), 410);
+    EXPECT_EQ(p.simulator()->value(145), 31);
+    EXPECT_EQ(panel()->findChild<QSpinBox*>("var144")->value(), 410);
+    EXPECT_EQ(panel()->findChild<QSpinBox*>("var145")->value(), 31);
+    EXPECT_TRUE(p.system().tuning_mode.on());
+    EXPECT_TRUE(panel()->isVisible());
 }
 
 }  // namespace
