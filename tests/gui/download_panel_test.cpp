@@ -17,7 +17,7 @@
 #include "download/hex_download.h"
 #include "gui/files/settings_files_page.h"
 #include "runtime/platform_paths.h"
-#include "runtime/text_format.h"
+#include "support/hex_images.h"
 
 namespace zarn {
 namespace {
@@ -25,23 +25,6 @@ namespace {
 using testing::button_named;
 using testing::when_modal;
 namespace fs = std::filesystem;
-
-// Forty records of sixteen bytes from address 0, between the base record and the end.
-std::string small_image_text() {
-    std::string text = ":020000040000FA\r\n";
-    for (int r = 0; r < 40; ++r) {
-        std::vector<std::uint8_t> rec = {16, static_cast<std::uint8_t>((r * 16) >> 8),
-                                         static_cast<std::uint8_t>(r * 16), 0};
-        for (int i = 0; i < 16; ++i) rec.push_back(static_cast<std::uint8_t>(r * 7 + i));
-        std::uint8_t sum = 0;
-        for (auto x : rec) sum += x;
-        rec.push_back(static_cast<std::uint8_t>(-sum));
-        text += ":";
-        for (auto x : rec) text += strformat("%02X", x);
-        text += "\r\n";
-    }
-    return text + ":00000001FF\r\n";
-}
 
 class DownloadPanelTest : public testing::DesktopFixture {
 protected:
@@ -54,7 +37,7 @@ protected:
         p.system().access.access_level = level;
         p.system().access.access_engpanel = level == 5;
         p.system().access.limit_access();
-        test::write_file(small_hex(), small_image_text());
+        test::write_file(small_hex(), test::forty_record_image());
         MainWindow* window = p.window();
         window->tabs()->setCurrentIndex(window->page_index(window->files_page()));
         return p;
@@ -100,7 +83,7 @@ TEST_F(DownloadPanelTest, AFileChosenOnThePanelArrivesWhole) {
     p.system().access.limit_access();
     p.simulator()->faults.boot.refuse_record[5] = 2;
     const fs::path hex = dir / "program" / "hexfiles" / "small.hex";
-    test::write_file(hex, small_image_text());
+    test::write_file(hex, test::forty_record_image());
     MainWindow* window = p.window();
     window->tabs()->setCurrentIndex(window->page_index(window->files_page()));
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "download/intel_hex.h"
-#include "runtime/text_format.h"
+#include "support/hex_images.h"
 #include "support/sim_fixture.h"
 #include "ui/panels.h"
 
@@ -32,20 +32,7 @@ protected:
     std::map<std::uint32_t, std::uint8_t> expected_image;
 
     std::filesystem::path small_image() {
-        std::string text = ":020000040000FA\r\n";
-        for (int r = 0; r < 40; ++r) {
-            std::vector<std::uint8_t> rec = {16, static_cast<std::uint8_t>((r * 16) >> 8),
-                                             static_cast<std::uint8_t>(r * 16), 0};
-            for (int i = 0; i < 16; ++i) rec.push_back(static_cast<std::uint8_t>(r * 7 + i));
-            std::uint8_t sum = 0;
-            for (auto x : rec) sum += x;
-            rec.push_back(static_cast<std::uint8_t>(-sum));
-            text += ":";
-            for (auto x : rec) text += strformat("%02X", x);
-            text += "\r\n";
-        }
-        text += ":00000001FF\r\n";
-        write_file(dir / "small.hex", text);
+        write_file(dir / "small.hex", test::forty_record_image());
         return dir / "small.hex";
     }
     void begin(const std::filesystem::path& file, int erase = 0) {

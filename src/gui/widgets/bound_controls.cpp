@@ -105,9 +105,10 @@ void BoundControls::commit_entry(int number, const QString& typed) {
     if (!result.why.isEmpty()) s_.messages.show_timed_message(from_qstring(result.why), kRefusalSeconds);
 }
 
-QDoubleSpinBox* BoundControls::scaled(int number, QWidget* parent, QLabel** unit) {
+template <class Field>
+Field* BoundControls::number_entry(int number, ControlBinding::Slot slot, QWidget* parent) {
     const ControlRef ref = take_ref();
-    auto* field = new DecimalSpinBox(parent);
+    auto* field = new Field(parent);
     field->setObjectName(QStringLiteral("var%1").arg(number));
     field->setKeyboardTracking(false);
     field->setButtonSymbols(QAbstractSpinBox::NoButtons);
@@ -115,9 +116,14 @@ QDoubleSpinBox* BoundControls::scaled(int number, QWidget* parent, QLabel** unit
     field->setRange(-kOpenRange, kOpenRange);
     field->setMinimumWidth(90);
     ui_.controls().add(ref, field, ControlRegistry::Kind::checked_entry);
-    bind(number, ControlBinding::scaled, ref);
+    bind(number, slot, ref);
     entries_.push_back(ref);
     commit_when_changed(field, [this, number, field] { commit_entry(number, field->cleanText()); });
+    return field;
+}
+
+QDoubleSpinBox* BoundControls::scaled(int number, QWidget* parent, QLabel** unit) {
+    QDoubleSpinBox* field = number_entry<DecimalSpinBox>(number, ControlBinding::scaled, parent);
     if (unit) {
         const ControlRef unit_ref = take_ref();
         *unit = new QLabel(parent);
@@ -129,19 +135,7 @@ QDoubleSpinBox* BoundControls::scaled(int number, QWidget* parent, QLabel** unit
 }
 
 QSpinBox* BoundControls::value(int number, QWidget* parent) {
-    const ControlRef ref = take_ref();
-    auto* field = new QSpinBox(parent);
-    field->setObjectName(QStringLiteral("var%1").arg(number));
-    field->setKeyboardTracking(false);
-    field->setButtonSymbols(QAbstractSpinBox::NoButtons);
-    field->setAlignment(Qt::AlignRight);
-    field->setRange(-kOpenRange, kOpenRange);
-    field->setMinimumWidth(90);
-    ui_.controls().add(ref, field, ControlRegistry::Kind::checked_entry);
-    bind(number, ControlBinding::value, ref);
-    entries_.push_back(ref);
-    commit_when_changed(field, [this, number, field] { commit_entry(number, field->cleanText()); });
-    return field;
+    return number_entry<QSpinBox>(number, ControlBinding::value, parent);
 }
 
 QComboBox* BoundControls::ring(int number, int position, QWidget* parent) {

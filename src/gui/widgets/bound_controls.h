@@ -50,6 +50,9 @@ private:
     QString tooltip(int number) const;
     // A typed number: written, or refused with its reason and the stored value shown again.
     void commit_entry(int number, const QString& typed);
+    // A number entry of the variable, bound to `slot` and committed when its text is changed.
+    template <class Field>
+    Field* number_entry(int number, ControlBinding::Slot slot, QWidget* parent);
 
     SettingServices s_;
     QtUserInterface& ui_;
