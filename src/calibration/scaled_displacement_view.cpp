@@ -37,7 +37,10 @@ void ScaledDisplacementView::close() {
 bool ScaledDisplacementView::write(int value53, int value54, const char* done) {
     s_.msg.show_progress_popup("Displacement calibration...Sending cal settings", 1);
     const bool written = s_.calibration.set_cmd_53_54(value53, value54, 0);
-    if (!written) return false;
+    if (!written) {
+        s_.msg.hide_progress_popup();
+        return false;
+    }
     s_.tx.setttings_changed = 1;
     s_.msg.final_progress_popup(std::string("Displacement calibration...") + done, 1);
     return true;
@@ -68,7 +71,10 @@ bool ScaledDisplacementView::edit_scaled(int scaled) {
     if (!scaled_on()) return true;
     const ScaledDisplay d = scaled_display(scaled, field53_, s_.vars.find(kOverCenter)->value == 1, 100.0);
     s_.vars.disp_cal.offset = d.percent;
-    if (!write(scaled, field54_, "Updating controls")) return false;
+    if (!write(scaled, field54_, "Updating controls")) {
+        leave_scaled_off();
+        return false;
+    }
     command_scale_changed.raise();
     return true;
 }
@@ -89,15 +95,36 @@ bool ScaledDisplacementView::switch_scaled(bool on, double eng_max) {
             return false;
         s_.vars.disp_cal.adjust = true;
         s_.vars.disp_cal.offset = d.percent;
-        if (!write(last_cmd53_s_, field54_, "Updating controls")) return false;
+        if (!write(last_cmd53_s_, field54_, "Updating controls")) {
+            leave_scaled_off();
+            return false;
+        }
     } else {
         if (s_.ui.confirm("User Calibration", "\n\nSet Calibration to Pump Feedback Counts?", 2) != 1)
             return true;
         s_.vars.disp_cal.adjust = false;
-        if (!write(field53_, field54_, "Updating controls")) return false;
+        if (!write(field53_, field54_, "Updating controls")) {
+            leave_scaled_off();
+            return false;
+        }
     }
     command_scale_changed.raise();
     return scaled_on();
+}
+
+void ScaledDisplacementView::leave_scaled_off() {
+    // The controller may hold the scaled count, the pump's own or part of either: spreading the
+    // commands over a span it may not have would be a guess, and while the scaled calibration is
+    // on the view cannot be closed. The commands keep the whole span until the counts are
+    // written again.
+    const bool was_on = s_.vars.disp_cal.adjust;
+    s_.vars.disp_cal.adjust = false;
+    s_.vars.disp_cal.offset = 0.0;
+    s_.ui.message_box("User Calibration",
+                      "\nThe scaled calibration is off: the new counts did not reach the controller.\n"
+                      "The displacement commands use the pump's whole span.\n\n"
+                      "Reconnect and write the counts again.");
+    if (was_on) command_scale_changed.raise();
 }
 
 }  // namespace zarn

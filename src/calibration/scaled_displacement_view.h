@@ -51,9 +51,10 @@ public:
     // 53 or 54 edited: both in 0..4000, else the field gets the controller's value back (false).
     bool edit_counts(int field53, int field54, bool edited_min);
     // The scaled count edited: within 0..4000, else the previous value stays (false). Written
-    // as 53 while the scaled switch is on.
+    // as 53 while the scaled switch is on; a write that fails leaves the scaled switch off.
     bool edit_scaled(int scaled);
-    // The scaled switch; it stays off when the scaled count is not below 53 or the person says no.
+    // The scaled switch; it stays off when the scaled count is not below 53, the person says no
+    // or the counts did not reach the controller.
     bool switch_scaled(bool on, double eng_max);
 
     int field53() const { return field53_; }
@@ -69,6 +70,9 @@ public:
 
 private:
     bool write(int value53, int value54, const char* done);
+    // A write that did not reach the controller whole: the scaled calibration is left off and the
+    // person told.
+    void leave_scaled_off();
 
     Services s_;
     int field53_ = 0;

@@ -262,6 +262,45 @@ TEST_F(CamPositionSession, TheScaledViewRefusesCountsOutOfRangeAndScalesTheComma
     view.close();
 }
 
+// A scaled calibration whose counts did not reach the controller is left off, so that the
+// commands keep the whole span and the view can be closed, and the person is told. The case:
+// the scaled calibration was on before the failed write (a new scaled count) or not (switching on).
+class ScaledCalibrationNotWritten : public CamPositionSession, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ScaledCalibrationNotWritten, IsLeftOffAndSaid) {
+    const bool on_before = GetParam();
+    ScaledDisplacementView& view = system.scaled_view;
+    ASSERT_TRUE(view.open());
+    ASSERT_TRUE(view.edit_scaled(2000));
+    if (on_before) {
+        ui.answers = {1};
+        ASSERT_TRUE(view.switch_scaled(true, 100.0));
+        ASSERT_EQ(get_qcmd_counts(system.variables, 50.0), 1804);
+    }
+    mark();
+    // Silent from the value frame of 53 on: 64 = 1 and 20 = 11 went in (two frames each).
+    controller().faults.hang_up_after = 5;
+    if (on_before) {
+        EXPECT_FALSE(view.edit_scaled(1900));
+    } else {
+        ui.answers = {1};
+        EXPECT_FALSE(view.switch_scaled(true, 100.0));
+    }
+    EXPECT_EQ(steps(), (Steps{"64=1", "20=11"}));
+    EXPECT_FALSE(view.scaled_on());
+    EXPECT_TRUE(view.may_close());
+    // 100 + 39 x 50: the whole span again.
+    EXPECT_EQ(get_qcmd_counts(system.variables, 50.0), 2050);
+    EXPECT_TRUE(ui.logged("message: CALIBRATION ERROR | The link to the controller was lost"));
+    EXPECT_TRUE(
+        ui.logged("message: User Calibration | \nThe scaled calibration is off: the new counts did "
+                  "not reach the controller."));
+    view.close();
+    EXPECT_EQ(system.variables.disp_cal.user_disp_cal_mode, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(WhileOnOrSwitchingOn, ScaledCalibrationNotWritten, ::testing::Bool());
+
 TEST_F(CamPositionSession, TheSimulatedControllerTakesTheCountsOnlyInCalibrationAndReportsThroughThem) {
     // Outside the calibration state a write of 53 is ignored.
     system.tx.set_variable_int(53, 2000);

@@ -111,6 +111,8 @@ void ScaledDisplacementPanel::edit_scaled() {
     setEnabled(false);
     s_.view.edit_scaled(scaled_->value());
     setEnabled(true);
+    // A scaled count that did not reach the controller leaves the scaled switch off.
+    follow_switch();
     show_fields();
 }
 
