@@ -101,8 +101,8 @@ int SettingAdjustment::adjust_variable(int number, int raw, ControlRef source) {
         s_.tx.set_variable_int(kRampSelect, select);
     }
     s_.engineer.show_variable(number);
+    // The ramp selection's controls were refreshed by its write, the source's by its own.
     s_.access.limit_access();
-    if (number == kRampSelect || from_ramp_switch) ramp_selection_changed.raise();
     return result;
 }
 

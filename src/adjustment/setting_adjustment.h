@@ -89,9 +89,6 @@ public:
     // A new control mode or over-center setting, once the settings were read again: the
     // high-speed log's signal choices follow.
     EventList<> command_setup_changed;
-    // The ramp selection changed, or the digital ramp switch was used: the command value
-    // displays follow.
-    EventList<> ramp_selection_changed;
     // An error mask's lamp, lit or not (281 to 284).
     EventList<int, bool> mask_lamp_changed;
 
