@@ -57,7 +57,7 @@ TEST_F(ConfigurationProgramTest, AnInstalledOneIsStartedForAStandardControllerAn
         message = dialog->findChild<QLabel*>("message")->text();
         testing::button_named(dialog, "OK")->click();
     });
-    DesktopProgram p({.program_dir = dir / "program"});
+    DesktopProgram p({.program_dir = dir / "program", .command_line = ""});
     EXPECT_EQ(p.start(), 0);
     EXPECT_EQ(title, "STANDARD OLVE CONNECTED");
     EXPECT_EQ(message,

@@ -329,7 +329,9 @@ TEST_F(DownloadPanelTest, TheEngineerStartsSendTheFileOrTestTheSettingsBackup) {
         });
         EXPECT_EQ(asked, *c.question != 0);
         EXPECT_EQ(p.simulator()->flash().size(), c.flashed ? 640u : 0u);
-        if (c.flashed) EXPECT_EQ(p.system().download.result, HexDownload::Result::completed);
+        if (c.flashed) {
+            EXPECT_EQ(p.system().download.result, HexDownload::Result::completed);
+        }
         EXPECT_EQ(p.simulator()->value(21), 140);
         EXPECT_TRUE(std::filesystem::exists(p.system().settings.temp_settings_filename));
         program.reset();

@@ -321,7 +321,9 @@ TEST_F(SettingsFilesPageTest, TheTuningResetAsksFirstAndSendsOnlyTheModesGroup) 
         int write_commands = 0;
         for (const sim::FrameBytes& f : writes_since(before)) write_commands += f[0] == 0x31;
         EXPECT_EQ(write_commands, yes ? 6 : 0);
-        if (yes) EXPECT_EQ(last_message(), "Restoring tuning parameters to factory settings\nComplete");
+        if (yes) {
+            EXPECT_EQ(last_message(), "Restoring tuning parameters to factory settings\nComplete");
+        }
         p.system().access.access_level = 0;
         p.system().access.limit_access();
         EXPECT_FALSE(page_button("tuning_factory_button")->isEnabled());
