@@ -67,6 +67,8 @@ bool tour(const std::filesystem::path& out, const char* state, const std::string
         all &= shots.save("engineer-command-panel.png");
         program.command_panel()->hide();
         all &= zarn::tour::history_shots(shots);
+        // Before the software update of the files pictures, which leaves the controller in its loader.
+        all &= zarn::tour::calibration_shots(shots);
         all &= zarn::tour::files_shots(shots);
         all &= zarn::tour::dsplog_shots(shots);
     }

@@ -29,6 +29,7 @@ void on_modal(const QString& name, std::function<void(QWidget*)> shoot);
 void answer_questions(QObject* owner);
 
 // Each area's pictures with the simulated controller connected; true when every one was written.
+bool calibration_shots(Tour& tour);
 bool dsplog_shots(Tour& tour);
 bool files_shots(Tour& tour);
 bool history_shots(Tour& tour);
