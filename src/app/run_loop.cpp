@@ -69,6 +69,10 @@ void RunLoop::mainpanel_close() {
     if (s_.download.download_active != 0) return;
     // Nor for leaving tuning mode: that has its own end, which offers to store the settings.
     if (s_.tuning_mode.on()) return;
+    // Nor for walking out of a test procedure halfway: only from its selection panel.
+    if (s_.flags.production_test_mode && s_.production.panel() != ProductionTest::Panel::mode_selection)
+        return;
+    if (s_.flags.pcbtest_mode && s_.board_test.step() != 0) return;
     end_program();
 }
 

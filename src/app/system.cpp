@@ -52,6 +52,8 @@ System::System(UserInterface& ui_, Clock& clock_, PortOpener opener, std::filesy
                   analog_calibration, flags, messages, ui_, clock_}),
       board_test({variables, tx, link, connection, display, access, settings, analog_calibration, flags,
                   messages, ui_, clock_}),
+      test_modes({access, connection, link, flags, messages, production, board_test}),
+      model_entry({variables, display, access, connection, settings, configurator, flags, ui_}),
       journal(variables, clock_),
       program_dir(std::move(program_dir_)) {
     variables.canvars_filename = program_dir / "canvars.csv";
@@ -164,6 +166,9 @@ void System::wire_adjustment() {
     adjust.command_setup_changed.subscribe([this] { dsp.generator.update_dsplog_controls(0); });
     adjust.pressure_range_changed.subscribe([this] { channels.init_pump_data_load_file_cmdval(-1); });
     display.before_refresh[kControlMode].subscribe([this](int) { adjust.show_pump_mode(); });
+    // An over-center pump's displacement runs from -100 to 100 %, on the charts and in the high-speed log.
+    display.before_refresh[kOverCenter].subscribe(
+        [this](int number) { live.displacement_adj_style = variables.find(number)->value != 0 ? 1 : 0; });
     for (int mask : {281, 282, 283, 284})
         display.before_refresh[mask].subscribe([this](int number) { adjust.update_mask_controls(number); });
     display.variable_refreshed.subscribe([this](int number) {

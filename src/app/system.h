@@ -30,8 +30,10 @@
 #include "monitor/status_codes.h"
 #include "production/analog_calibration.h"
 #include "production/board_test.h"
+#include "production/direct_model_entry.h"
 #include "production/production_test.h"
 #include "production/pump_configurator.h"
+#include "production/test_mode_entry.h"
 #include "runtime/clock.h"
 #include "runtime/port_map.h"
 #include "runtime/program_flags.h"
@@ -107,6 +109,9 @@ public:
     AnalogCalibration analog_calibration;
     ProductionTest production;
     BoardTest board_test;
+    // The start panel's way into either test, and a model code entered outside the production test.
+    TestModeEntry test_modes;
+    DirectModelEntry model_entry;
     // The service record of every write to a controller.
     ServiceJournal journal;
 

@@ -77,6 +77,14 @@ void BoardTest::end() {
     s_.access.limit_access();
 }
 
+bool BoardTest::active() const { return s_.flags.pcbtest_mode != 0; }
+
+bool BoardTest::go_to_user_mode() {
+    if (!s_.ui.yes_no("USER MODE", "Exit Test, Go to User Mode?")) return false;
+    end();
+    return true;
+}
+
 std::vector<std::string> BoardTest::voltage_labels() const {
     if (zarn_) return {"voltage at 4.5V", "voltage at 0.5V", "voltage at 4.5V", "voltage at 0.5V"};
     return {"voltage @0 PSI", "voltage @2900 PSI", "voltage at +18 deg.", "voltage at -18 deg."};
@@ -125,6 +133,15 @@ void BoardTest::return_to_selection() {
                       2) == 1)
         return;
     step_ = 0;
+}
+
+void BoardTest::exit_button(bool right_click) {
+    if (!right_click) {
+        s_.flags.end_program(0);
+        return;
+    }
+    if (s_.access.access_level != 5) return;
+    if (s_.ui.yes_no("EXIT MODE", "Exit Production TP mode, go to User Mode?")) end();
 }
 
 void BoardTest::end_of_test() {

@@ -81,6 +81,10 @@ public:
     // Enters the board test at the selection panel.
     void start();
     void end();
+    // While the board test runs.
+    bool active() const;
+    // The user mode button: leaves the test after a yes. True when left.
+    bool go_to_user_mode();
 
     // 0: the selection panel.
     int step() const { return step_; }
@@ -97,6 +101,9 @@ public:
     void back();
     // The return button: after a CANCEL, back to the selection panel.
     void return_to_selection();
+    // The exit buttons end the program; a right click on the step panel's, at access level 5, asks
+    // to leave the board test for the user mode instead.
+    void exit_button(bool right_click);
     // A button of the step shown; false when the step does not show it or it is dimmed. A
     // calibration button opens the dialog, which the caller then drives.
     bool press(Button b);

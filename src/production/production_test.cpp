@@ -96,6 +96,12 @@ void ProductionTest::end() {
     s_.access.limit_access();
 }
 
+bool ProductionTest::go_to_user_mode() {
+    if (!s_.ui.yes_no("USER MODE", "Exit Test, Go to User Mode?")) return false;
+    end();
+    return true;
+}
+
 void ProductionTest::show(Panel p) {
     panel_ = p;
     switch (p) {

@@ -85,6 +85,8 @@ public:
     void start();
     // Leaves it: back to the normal screens.
     void end();
+    // The user mode button: leaves the test after a yes. True when left.
+    bool go_to_user_mode();
 
     Panel panel() const { return panel_; }
     int step() const { return step_; }

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "desktop_fixture.h"
+#include "gui/calibration/vbias_tune_panel.h"
 
 namespace zarn {
 namespace {
@@ -56,7 +57,9 @@ TEST_F(ProductionPanelTest, AnOperatorTakesANewPumpFromItsModelCodeToItsSettings
     make("dev", true);
     program->simulator()->set_text(7, "NOT SET");
     ASSERT_EQ(program->start(), 1);
-    panel = std::make_unique<ProductionPanel>(ProductionPanel::Services{program->system().production});
+    System& s = program->system();
+    panel =
+        std::make_unique<ProductionPanel>(ProductionPanel::Services{s.production, {s.mode_reset, s.masks}});
     panel->open_panel();
     EXPECT_EQ(shown("pt_title"), "PRODUCTION TP");
 
@@ -90,6 +93,11 @@ TEST_F(ProductionPanelTest, AnOperatorTakesANewPumpFromItsModelCodeToItsSettings
         click("pt_action");
     }
     EXPECT_EQ(shown("pt_title"), "PRODUCTION TP - PUMP TEST");
+    // The new pump's bias is tuned next; the operator leaves the tune for now.
+    VbiasTunePanel* vbias = program->window()->vbias_panel();
+    ASSERT_TRUE(vbias->isVisible());
+    QTest::mouseClick(vbias->findChild<QPushButton*>("vbias_exit"), Qt::LeftButton);
+    EXPECT_FALSE(vbias->isVisible());
     click("pt_next");
     EXPECT_EQ(shown("pt_title"), "PRODUCTION TP - SPECIFICATION");
 

@@ -1,14 +1,13 @@
 #include "gui/production/production_panel.h"
 
-#include <QFormLayout>
+#include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "model/model_code.h"
+#include "gui/production/model_code_fields.h"
 
 namespace zarn {
 
@@ -55,28 +54,13 @@ ProductionPanel::ProductionPanel(Services s, QWidget* parent) : QDialog(parent),
     layout->addWidget(text_);
 
     model_ = new QWidget(this);
-    auto* form = new QFormLayout(model_);
-    auto field = [this, form](const char* name, const char* label) {
-        auto* edit = new QLineEdit(model_);
-        edit->setObjectName(name);
-        form->addRow(label, edit);
-        return edit;
-    };
-    code_ = field("pt_model_code", "Model code");
-    serial_ = field("pt_pump_serial", "Pump serial number");
-    assembly_ = field("pt_assembly", "Pump assembly number");
-    build_date_ = field("pt_build_date", "Pump build date");
-    size_text_ = new QLabel(model_);
-    size_text_->setObjectName("pt_size_text");
-    control_text_ = new QLabel(model_);
-    control_text_->setObjectName("pt_control_text");
-    valid_ = new QLabel(model_);
-    valid_->setObjectName("pt_valid");
-    form->addRow(size_text_);
-    form->addRow(control_text_);
-    form->addRow(valid_);
+    auto* model_layout = new QVBoxLayout(model_);
+    model_layout->setContentsMargins(0, 0, 0, 0);
+    fields_ = new ModelCodeFields(model_);
+    fields_->on_checked = [this](bool valid) { buttons_[Button::set]->setEnabled(valid); };
+    model_layout->addWidget(fields_);
+    model_layout->addWidget(new ModelModeButtons(s_.model_buttons, model_));
     layout->addWidget(model_);
-    connect(code_, &QLineEdit::textEdited, this, [this] { code_edited(); });
 
     auto* row = new QHBoxLayout;
     for (const ButtonName& b : kButtons) {
@@ -88,6 +72,13 @@ ProductionPanel::ProductionPanel(Services s, QWidget* parent) : QDialog(parent),
         row->addWidget(button);
         buttons_[which] = button;
     }
+    row->addStretch();
+    auto* user_mode = new QPushButton("USER MODE", this);
+    user_mode->setObjectName("pt_user_mode");
+    user_mode->setAutoDefault(false);
+    user_mode->setToolTip("Leave the production test for the normal screens");
+    connect(user_mode, &QPushButton::clicked, this, [this] { go_to_user_mode(); });
+    row->addWidget(user_mode);
     layout->addLayout(row);
 }
 
@@ -97,22 +88,19 @@ void ProductionPanel::open_panel() {
     show();
 }
 
-void ProductionPanel::code_edited() {
-    const int at = code_->cursorPosition();
-    code_->setText(code_->text().toUpper());
-    code_->setCursorPosition(at);
-    const ModelCodeCheck check = pump_model_code_valid(code_->text().toStdString());
-    size_text_->setText(q(check.size_text));
-    control_text_->setText(q(check.control_text));
-    valid_->setText(check.valid ? "VALID" : "INVALID");
-    buttons_[Button::set]->setEnabled(check.valid);
+void ProductionPanel::go_to_user_mode() {
+    s_.production.go_to_user_mode();
+    refresh();
+}
+
+void ProductionPanel::closeEvent(QCloseEvent* event) {
+    event->ignore();
+    go_to_user_mode();
 }
 
 void ProductionPanel::press(Button b) {
     ProductionTest& test = s_.production;
-    if (test.panel() == ProductionTest::Panel::model_code)
-        test.entry = ModelEntry{code_->text().toStdString(), serial_->text().toStdString(),
-                                assembly_->text().toStdString(), build_date_->text().toStdString()};
+    if (test.panel() == ProductionTest::Panel::model_code) test.entry = fields_->entry();
     test.press(b);
     refresh();
 }
@@ -123,13 +111,7 @@ void ProductionPanel::refresh() {
     text_->setText(q(test.text()));
     const bool model_step = test.panel() == ProductionTest::Panel::model_code;
     model_->setVisible(model_step);
-    if (model_step) {
-        code_->setText(q(test.entry.code));
-        serial_->setText(q(test.entry.pump_serial));
-        assembly_->setText(q(test.entry.assembly));
-        build_date_->setText(q(test.entry.build_date));
-        code_edited();
-    }
+    if (model_step) fields_->set_entry(test.entry);
     const std::vector<Button> shown = test.buttons();
     for (auto& [which, button] : buttons_) {
         const bool visible = std::find(shown.begin(), shown.end(), which) != shown.end();

@@ -13,6 +13,7 @@
 #include "gui/monitoring/data_page.h"
 #include "gui/monitoring/quick_view_page.h"
 #include "gui/monitoring/status_panel.h"
+#include "gui/production/test_modes_button.h"
 #include "gui/program/main_window.h"
 #include "gui/program/panel_services.h"
 #include "gui/program/start_mode_dialog.h"
@@ -156,6 +157,7 @@ void DesktopProgram::show_engineer_command_panel() { command_panel_->show(); }
 void DesktopProgram::show_main_page() {
     window_->show();
     window_->show_panel(0);
+    window_->test_modes()->show_start_panel(system_.flags.production_test_mode, system_.flags.pcbtest_mode);
 }
 
 int DesktopProgram::screen_width() const {

@@ -35,6 +35,7 @@
 #include "gui/monitoring/data_page.h"
 #include "gui/monitoring/quick_view_page.h"
 #include "gui/monitoring/status_panel.h"
+#include "gui/production/test_modes_button.h"
 #include "gui/program/panel_services.h"
 #include "gui/settings/all_settings_page.h"
 #include "gui/settings/info_page.h"
@@ -100,8 +101,11 @@ MainWindow::MainWindow(System& system, QtUserInterface& ui, RunLoop& loop, QWidg
     add_update_button();
     add_dsplog_button(store_row);
     add_calibration_buttons(store_row);
+    // A pump configured in the production test has its bias tuned after its cam calibration.
+    s_.production.vbias_tune_wanted.subscribe([this] { vbias_->open_panel(); });
     add_tuning_button(store_row);
     add_calibration_tools(store_row);
+    add_test_modes_button(store_row);
     QObject::connect(tabs_, &QTabWidget::currentChanged, this, [this](int page) {
         if (s_.flags.loading_gui != 2) show_panel(page);
     });
@@ -289,6 +293,11 @@ QWidget* MainWindow::build_history_button(QWidget* header) {
         history_->raise();
     });
     return open;
+}
+
+void MainWindow::add_test_modes_button(QWidget* store_row) {
+    test_modes_ = new TestModesButton(test_modes_services(s_), this, store_row);
+    static_cast<QHBoxLayout*>(store_row->layout())->insertWidget(5, test_modes_);
 }
 
 void MainWindow::add_calibration_tools(QWidget* store_row) {

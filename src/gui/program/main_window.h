@@ -25,6 +25,7 @@ class VbiasTunePanel;
 class DigitalCalibrationPanel;
 class HistoryPage;
 class TuningPanel;
+class TestModesButton;
 
 // The program's main window: the link and access controls along the top,
 // the store-settings notice, and the pages in a tab control.
@@ -54,6 +55,7 @@ public:
     DigitalCalibrationPanel* cam_panel() const { return cam_; }
     HistoryPage* history_page() const { return history_; }
     TuningPanel* tuning_panel() const { return tuning_; }
+    TestModesButton* test_modes() const { return test_modes_; }
     void set_simulated(bool simulated);
     // Keeps the window's place in the options file for the next start.
     void remember_place();
@@ -77,6 +79,8 @@ private:
     void add_calibration_buttons(QWidget* store_row);
     // The History button under Exit and the page it opens.
     QWidget* build_history_button(QWidget* header);
+    // The model code entry and the two test procedures, from one button's menu.
+    void add_test_modes_button(QWidget* store_row);
     void add_tuning_button(QWidget* store_row);
     // The smaller calibration panels, from one button's menu.
     void add_calibration_tools(QWidget* store_row);
@@ -105,6 +109,7 @@ private:
     DigitalCalibrationPanel* cam_ = nullptr;
     HistoryPage* history_ = nullptr;
     TuningPanel* tuning_ = nullptr;
+    TestModesButton* test_modes_ = nullptr;
     DataLogPanel* log_ = nullptr;
     SettingsFilesPage* files_ = nullptr;
     int last_page_ = -1;

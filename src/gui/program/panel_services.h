@@ -12,6 +12,7 @@
 #include "gui/monitoring/data_page.h"
 #include "gui/monitoring/quick_view_page.h"
 #include "gui/monitoring/status_panel.h"
+#include "gui/production/test_modes_button.h"
 #include "gui/program/tool_panel.h"
 #include "gui/widgets/setting_services.h"
 
@@ -32,5 +33,6 @@ CommDiagnosticsPanel::Services comm_diagnostics_services(System& system);
 HistoryPage::Services history_page_services(System& system);
 TuningPanel::Services tuning_panel_services(System& system);
 CalibrationTools calibration_tools_services(System& system);
+TestModesButton::Services test_modes_services(System& system);
 
 }  // namespace zarn
