@@ -119,7 +119,10 @@ void ServiceJournal::record(const ControllerWrite& write) {
     std::string text = journal_line(entry_of(write));
     if (!std::filesystem::exists(path, ec) || std::filesystem::file_size(path, ec) == 0)
         text = journal_header() + text;
-    if (append_to_file(path, text) == FileWrite::written) {
+    // On the disk itself, not only handed to the system, so that the entry outlasts a power cut as
+    // well as a crash: the sync takes place within the wait before the write frame (well under a
+    // millisecond as a rule, bench_journal_append), so the wire does not wait for it.
+    if (append_to_file(path, text, Durability::on_disk) == FileWrite::written) {
         failing_ = false;
         return;
     }

@@ -15,10 +15,10 @@ namespace fs = std::filesystem;
 std::string errno_text(int code) { return std::generic_category().message(code); }
 
 // Writes all bytes and closes the file; on failure `error_code` holds the errno of the first fault.
-bool write_and_close(std::FILE* file, std::string_view bytes, int& error_code) {
+bool write_and_close(std::FILE* file, std::string_view bytes, int& error_code, bool on_disk = false) {
     bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
     error_code = errno;
-    if (std::fflush(file) != 0 && written) {
+    if (!(on_disk ? sync_file(file) : std::fflush(file) == 0) && written) {
         written = false;
         error_code = errno;
     }
@@ -60,7 +60,7 @@ bool write_file_atomically(const fs::path& path, std::string_view bytes, std::st
     return false;
 }
 
-FileWrite append_to_file(const fs::path& path, std::string_view bytes) {
+FileWrite append_to_file(const fs::path& path, std::string_view bytes, Durability durability) {
     std::error_code ec;
     const bool existed = fs::exists(path, ec);
     std::uintmax_t size_before = 0;
@@ -72,7 +72,8 @@ FileWrite append_to_file(const fs::path& path, std::string_view bytes) {
     std::FILE* file = open_file(path, "ab");
     if (!file) return FileWrite::not_opened;
     int ignored_errno = 0;
-    if (write_and_close(file, bytes, ignored_errno)) return FileWrite::written;
+    if (write_and_close(file, bytes, ignored_errno, durability == Durability::on_disk))
+        return FileWrite::written;
     if (existed)
         fs::resize_file(path, size_before, ec);
     else

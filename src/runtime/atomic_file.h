@@ -20,8 +20,13 @@ FileWrite replace_file(const std::filesystem::path& path, std::string_view bytes
 // "Cannot write PATH: REASON".
 bool write_file_atomically(const std::filesystem::path& path, std::string_view bytes, std::string* error);
 
+// Whether a write is on the disk itself when it returns (it then outlasts a power cut), or handed
+// to the system, which outlasts the program but not the computer.
+enum class Durability { handed_to_system, on_disk };
+
 // Appends the whole text or nothing: a failed write is cut off again at the size the file had
 // before (a file that was not there is removed again), so the file never ends in half a write.
-FileWrite append_to_file(const std::filesystem::path& path, std::string_view bytes);
+FileWrite append_to_file(const std::filesystem::path& path, std::string_view bytes,
+                         Durability durability = Durability::handed_to_system);
 
 }  // namespace zarn

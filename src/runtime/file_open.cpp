@@ -2,6 +2,12 @@
 
 #include <string_view>
 
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
 namespace zarn {
 
 std::FILE* open_file(const std::filesystem::path& path, const char* mode) {
@@ -11,6 +17,15 @@ std::FILE* open_file(const std::filesystem::path& path, const char* mode) {
     return _wfopen(path.c_str(), wide.c_str());
 #else
     return std::fopen(path.c_str(), mode);
+#endif
+}
+
+bool sync_file(std::FILE* file) {
+    if (std::fflush(file) != 0) return false;
+#ifdef _WIN32
+    return _commit(_fileno(file)) == 0;
+#else
+    return fsync(fileno(file)) == 0;
 #endif
 }
 

@@ -53,17 +53,19 @@ TEST(AtomicFile, AnAppendAddsTheWholeTextOrSaysTheFileDidNotOpen) {
         {"to a new file", nullptr, "log.csv", FileWrite::written, "row 2\n"},
         {"into a missing folder", nullptr, "missing/log.csv", FileWrite::not_opened, nullptr},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        TempDir dir;
-        const std::filesystem::path path = dir / c.file;
-        if (c.before) write_file(path, c.before);
-        EXPECT_EQ(append_to_file(path, "row 2\n"), c.result);
-        if (c.after)
-            EXPECT_EQ(read_file(path), c.after);
-        else
-            EXPECT_FALSE(std::filesystem::exists(path));
-    }
+    for (const Durability durability : {Durability::handed_to_system, Durability::on_disk})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            SCOPED_TRACE(durability == Durability::on_disk ? "on the disk" : "handed to the system");
+            TempDir dir;
+            const std::filesystem::path path = dir / c.file;
+            if (c.before) write_file(path, c.before);
+            EXPECT_EQ(append_to_file(path, "row 2\n", durability), c.result);
+            if (c.after)
+                EXPECT_EQ(read_file(path), c.after);
+            else
+                EXPECT_FALSE(std::filesystem::exists(path));
+        }
 }
 
 }  // namespace
