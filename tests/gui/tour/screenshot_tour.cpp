@@ -71,6 +71,7 @@ bool tour(const std::filesystem::path& out, const char* state, const std::string
         all &= zarn::tour::calibration_shots(shots);
         all &= zarn::tour::files_shots(shots);
         all &= zarn::tour::dsplog_shots(shots);
+        all &= zarn::tour::production_shots(shots);
     }
     return all;
 }

@@ -33,5 +33,6 @@ bool calibration_shots(Tour& tour);
 bool dsplog_shots(Tour& tour);
 bool files_shots(Tour& tour);
 bool history_shots(Tour& tour);
+bool production_shots(Tour& tour);
 
 }  // namespace zarn::tour
