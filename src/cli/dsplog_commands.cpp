@@ -144,6 +144,7 @@ struct FuncgenArgs {
     CLI::App* set = nullptr;
     std::optional<int> type;
     std::optional<double> freq, amplitude, offset;
+    std::optional<std::string> amplitude_type;
 };
 
 int check_funcgen(CommandContext& c, const FuncgenArgs& a) {
@@ -174,6 +175,8 @@ int run_funcgen(CommandContext& c, const FuncgenArgs& a) {
     if (*a.set) {
         if (a.type) generator.set_function_type(*a.type);
         if (a.freq) written = generator.set_frequency(*a.freq) && written;
+        // Before the percents: they are given over the span of the new type.
+        if (a.amplitude_type) generator.set_amplitude_type(*a.amplitude_type == "pressure" ? 1 : 0);
         if (a.amplitude) written = generator.set_amplitude_percent(*a.amplitude) && written;
         if (a.offset) written = generator.set_offset_percent(*a.offset) && written;
         generator.update_dsplog_controls(1);
@@ -217,6 +220,11 @@ CommandRun declare_funcgen(CLI::App& app) {
     add_real_option(*args->set, "--amplitude", args->amplitude, "the amplitude in percent",
                     Bound::not_negative);
     add_real_option(*args->set, "--offset", args->offset, "the offset in percent", Bound::not_negative);
+    args->set
+        ->add_option("--amplitude-type", args->amplitude_type,
+                     "what the amplitude and offset are percents of: displacement or pressure (the amplitude "
+                     "and offset in percent are kept unless given)")
+        ->check(CLI::IsMember({"displacement", "pressure"}));
     return bind_steps(args, check_funcgen, run_funcgen);
 }
 

@@ -128,6 +128,11 @@ int DspLog::read_block(int channel, int wanted, int total) {
         for (int i = 0; i < n && static_cast<int>(bytes.size()) < wanted; ++i)
             bytes.push_back(static_cast<std::uint8_t>(buffer[i]));
         const int got = static_cast<int>(bytes.size());
+        line_text =
+            strformat("Plot %d maxbytes=%d\nbytes_read=%d bytes_to_read=%d ", channel, wanted, got, wanted);
+        line_trace =
+            strformat("Reading DSP Log Data...Plot %d maxbytes=%d bytes_read_count=%d", channel, wanted, got);
+        line_read.raise();
         s_.messages.update_progress_popup(
             strformat("Reading DSP Log Data Plot %d", channel),
             std::min(100, static_cast<int>((before + got) * 100LL / std::max(total, 1))));

@@ -118,6 +118,11 @@ public:
     int raw_axis_high = 65535;
     // What the panel's text shows: the signals read and how each block came.
     std::string info_text;
+    // How the block being read stands after each line read ("Plot 2 maxbytes=4000\nbytes_read=...
+    // bytes_to_read=4000 "), and the same as the engineer's trace line ("Reading DSP Log Data...Plot 2
+    // maxbytes=4000 bytes_read_count=..."), which the panel shows at access level 5 only.
+    std::string line_text;
+    std::string line_trace;
     // The first 50 samples of the last plot, one line each.
     std::vector<std::string> first_samples;
     // The controller's run switch as last written.
@@ -127,6 +132,8 @@ public:
     EventList<> data_changed;
     // The run switch changed (recording or not).
     EventList<> run_switch_changed;
+    // A line read of a block brought bytes: line_text and line_trace are new.
+    EventList<> line_read;
 
 private:
     // Line reads of one block until `wanted` bytes are in or a read brings nothing.

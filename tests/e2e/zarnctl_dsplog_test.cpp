@@ -92,5 +92,23 @@ TEST_F(ZarnctlDspLog, ACountBelowTheRateIsRefused) {
     EXPECT_FALSE(std::filesystem::exists(dir / "x.csv"));
 }
 
+TEST_F(ZarnctlDspLog, TheAmplitudeTypeKeepsThePercentsOverTheNewSpan) {
+    ASSERT_EQ(ctl({"funcgen", "set", "--amplitude", "10", "--offset", "50"}).status, 0);
+    RunResult pressure = ctl({"funcgen", "set", "--amplitude-type", "pressure"});
+    ASSERT_EQ(pressure.status, 0) << pressure.err;
+    // A ZARN controller's pressure span is 410 to 2473: 410 + 10 % of 2063 = 616.3 and + 50 % = 1441.5,
+    // cut to counts, which are (616 - 410) / 2063 = 9.985 % and 49.976 %.
+    EXPECT_NE(pressure.out.find("amplitude=9.99 % (616 counts)\noffset=49.98 % (1441 counts)\n"
+                                "amplitude type=pressure\n"),
+              std::string::npos)
+        << pressure.out;
+    // Percents given with the type are over its span.
+    RunResult back = ctl({"funcgen", "set", "--amplitude-type", "displacement", "--offset", "100"});
+    EXPECT_NE(back.out.find("offset=100.00 % (4000 counts)\namplitude type=displacement\n"),
+              std::string::npos)
+        << back.out;
+    EXPECT_EQ(ctl({"funcgen", "set", "--amplitude-type", "torque"}).status, 2);
+}
+
 }  // namespace
 }  // namespace zarn::test

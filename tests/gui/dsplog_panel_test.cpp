@@ -99,9 +99,23 @@ TEST_F(DspLogPanelTest, TheStartSwitchCountsDownReadsPlotsAndTheFileIsWritten) {
         });
         button_named(dialog, "OK")->click();
     });
+    // After each line read the text tells how the block stands, with the trace line at level 5.
+    program->system().access.access_level = 5;
+    std::vector<QString> shown;
+    program->system().dsp.log.line_read.subscribe(
+        [&] { shown.push_back(in<QPlainTextEdit>(panel, "dsplog_text")->toPlainText()); });
     QTest::mouseClick(in<QPushButton>(panel, "start_switch"), Qt::LeftButton);
     EXPECT_TRUE(stayed_open);
     const DspLog& log = program->system().dsp.log;
+    ASSERT_GE(shown.size(), 4u);
+    const QString last = "Plot 4 maxbytes=4000\nbytes_read=4000 bytes_to_read=4000 ";
+    const QString trace = "\nReading DSP Log Data...Plot 4 maxbytes=4000 bytes_read_count=4000";
+    EXPECT_TRUE(shown.back().endsWith(last + trace)) << shown.back().toStdString();
+    EXPECT_TRUE(shown.front().startsWith("Data index: 1,20,6,9,\nPlot 1 maxbytes=4000\nbytes_read="))
+        << shown.front().toStdString();
+    // The first 50 samples of each of the four channels, a line each, at level 5.
+    EXPECT_TRUE(in<QPlainTextEdit>(panel, "first_samples")->isVisible());
+    EXPECT_EQ(in<QPlainTextEdit>(panel, "first_samples")->toPlainText().count('\n'), 200);
     ASSERT_EQ(log.dsplog_read, 1);
     EXPECT_FALSE(in<QPushButton>(panel, "start_switch")->isChecked());
     EXPECT_EQ(panel->charts()->scaled_chart()->history_size(), 2000);
@@ -165,6 +179,17 @@ TEST_F(DspLogPanelTest, TheGeneratorsFieldsWriteCountsAndBothPanelsAgree) {
     type_into(generator->fields()->offset(), "100");
     EXPECT_EQ(sim.value(123), 2990);
     EXPECT_DOUBLE_EQ(in<QDoubleSpinBox>(panel, "offset")->value(), 100.0);
+
+    // The mode lists name the values; a choice writes the value it names.
+    QComboBox* mode = in<QComboBox>(generator, "control_mode");
+    EXPECT_EQ(mode->currentData().toInt(), sim.value(20));
+    const int pressure = mode->findText("Pressure");
+    ASSERT_GE(pressure, 0);
+    mode->setCurrentIndex(pressure);
+    emit mode->activated(pressure);
+    EXPECT_EQ(sim.value(20), 2);
+    EXPECT_EQ(in<QComboBox>(generator, "pressure_source")->currentData().toInt(), sim.value(140));
+    EXPECT_FALSE(in<QComboBox>(generator, "load_sense_source")->currentText().isEmpty());
 
     QTest::mouseClick(in<QPushButton>(generator, "funcgen_ok"), Qt::LeftButton);
     EXPECT_FALSE(generator->isVisible());

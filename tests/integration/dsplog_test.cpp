@@ -51,6 +51,18 @@ TEST_F(DspLogSession, TheRefreshKeepsCountAndSignalsInRangeOnTheController) {
               "message: ZARN/OLVE GUI | Log channel 2 records signals 1 to 20 but 4, 8, 9, 15 and 19, not 9");
 }
 
+TEST_F(DspLogSession, AnOverCenterPumpsDisplacementScaleRunsFromMinus100) {
+    EXPECT_EQ(log().left_scale(1).labels[0], "0.0");
+    // Read from the controller at connecting, and changed on a page.
+    controller().set_value(27, 1);
+    system.connection.connect_read_variables();
+    EXPECT_EQ(system.live.displacement_adj_style, 1);
+    EXPECT_EQ(log().left_scale(1).labels[0], "-100");
+    system.adjust.adjust_variable(27, 0, ControlRef{});
+    EXPECT_EQ(system.live.displacement_adj_style, 0);
+    EXPECT_EQ(log().left_scale(2).labels[0], "0.0");
+}
+
 TEST_F(DspLogSession, TheGeneratorsEditsReachTheControllerInCounts) {
     controller().set_value(33, 2);  // an OLVE controller: pressure counts run to 2990
     system.connection.check_ZARN_pump(true);

@@ -55,6 +55,11 @@ DspLogPanel::DspLogPanel(DspLog& log, FunctionGenerator& generator, const Variab
     funcgen_ = new FuncgenPanel(generator_, variables_, this);
     generator_.settings_shown.subscribe([this] { refresh_settings(); });
     log_.data_changed.subscribe([this] { refresh_data(); });
+    log_.line_read.subscribe([this] {
+        QString text = to_qstring(log_.info_text + "\n" + log_.line_text);
+        if (access_.access_level == 5) text += "\n" + to_qstring(log_.line_trace);
+        text_->setPlainText(text);
+    });
     log_.run_switch_changed.subscribe([this] {
         const QSignalBlocker quiet(start_);
         start_->setChecked(log_.run_switch != 0);

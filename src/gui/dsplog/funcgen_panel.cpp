@@ -1,6 +1,7 @@
 #include "gui/dsplog/funcgen_panel.h"
 
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -11,6 +12,7 @@
 
 #include "gui/dsplog/funcgen_fields.h"
 #include "gui/widgets/changed_entry.h"
+#include "variables/control_binding.h"
 
 namespace zarn {
 
@@ -36,11 +38,11 @@ FuncgenPanel::FuncgenPanel(FunctionGenerator& generator, const VariableTable& va
 
     auto* modes = new QGroupBox("Modes and log", this);
     auto* form = new QFormLayout(modes);
-    form->addRow("Control mode", number_field(kControlMode, "control_mode", "Variable 20"));
+    form->addRow("Control mode", mode_list(kControlMode, "control_mode", "Variable 20"));
     form->addRow("Pressure command source",
-                 number_field(kPressureCommandSource, "pressure_source", "Variable 140"));
+                 mode_list(kPressureCommandSource, "pressure_source", "Variable 140"));
     form->addRow("Load-sense command source",
-                 number_field(kLoadSenseCommandSource, "load_sense_source", "Variable 180"));
+                 mode_list(kLoadSenseCommandSource, "load_sense_source", "Variable 180"));
     form->addRow("Data select command",
                  number_field(kCommandSource, "command_select", "Variable 40: 3 lets the generator drive"));
     form->addRow("Sample time", number_field(kDspSampleTime, "sample_time", "The log's sample time"));
@@ -59,6 +61,19 @@ FuncgenPanel::FuncgenPanel(FunctionGenerator& generator, const VariableTable& va
     connect(ok, &QPushButton::clicked, this, [this] { this->ok(); });
     generator_.settings_shown.subscribe([this] { refresh(); });
     refresh();
+}
+
+QComboBox* FuncgenPanel::mode_list(int number, const char* name, const QString& tip) {
+    auto* list = new QComboBox(this);
+    list->setObjectName(name);
+    list->setToolTip(tip);
+    for (const auto& [value, text] : ring_items(number, 0))
+        list->addItem(QString::fromStdString(text), value);
+    lists_.emplace_back(number, list);
+    connect(list, &QComboBox::activated, this, [this, number, list](int index) {
+        generator_.set_mode_list(number, list->itemData(index).toInt());
+    });
+    return list;
 }
 
 QSpinBox* FuncgenPanel::number_field(int number, const char* name, const QString& tip) {
@@ -93,7 +108,6 @@ QSpinBox* FuncgenPanel::number_field(int number, const char* name, const QString
                 generator_.set_sample_count(value);
                 break;
             default:
-                generator_.set_mode_list(number, value);
                 break;
         }
     });
@@ -104,6 +118,13 @@ void FuncgenPanel::refresh() {
     for (const auto& [number, field] : numbers_) {
         const QSignalBlocker quiet(field);
         if (const Variable* v = variables_.find(number)) field->setValue(v->value);
+    }
+    for (const auto& [number, list] : lists_) {
+        const Variable* v = variables_.find(number);
+        if (!v) continue;
+        // A value the list does not name is shown as its number.
+        if (list->findData(v->value) < 0) list->addItem(QString::number(v->value), v->value);
+        list->setCurrentIndex(list->findData(v->value));
     }
 }
 

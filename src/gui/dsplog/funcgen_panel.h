@@ -5,6 +5,7 @@
 #include "dsplog/function_generator.h"
 #include "variables/variable_table.h"
 
+class QComboBox;
 class QSpinBox;
 
 namespace zarn {
@@ -12,7 +13,7 @@ namespace zarn {
 class FuncgenFields;
 
 // The function generator panel: the generator's fields in hertz and percent and as the raw
-// counts the controller keeps, the three mode lists, the data select command and the log's
+// counts the controller keeps, the three mode lists by name, the data select command and the log's
 // sample settings. Every edit is written at once; Read values reads them all again.
 class FuncgenPanel : public QDialog {
 public:
@@ -28,6 +29,8 @@ protected:
 
 private:
     QSpinBox* number_field(int number, const char* name, const QString& tip);
+    // A mode variable (20, 140, 180) as the list of its named values.
+    QComboBox* mode_list(int number, const char* name, const QString& tip);
     void refresh();
     void ok();
 
@@ -35,6 +38,7 @@ private:
     const VariableTable& variables_;
     FuncgenFields* fields_ = nullptr;
     std::vector<std::pair<int, QSpinBox*>> numbers_;
+    std::vector<std::pair<int, QComboBox*>> lists_;
     bool panel_on_ = false;
     bool from_log_panel_ = false;
 };
