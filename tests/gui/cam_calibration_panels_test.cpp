@@ -204,6 +204,32 @@ TEST_F(CamCalibrationPanelsTest, TheScaledViewRefusesCountsOutOfRangeAndHoldsIts
     EXPECT_EQ(s.variables.disp_cal.user_disp_cal_mode, 0);
 }
 
+// A new scaled count that did not reach the controller (it hangs up on the value frame of 53)
+// leaves the scaled switch off and the view closable, after the two messages that say so.
+TEST_F(CamCalibrationPanelsTest, AScaledCountNotWrittenLeavesTheSwitchOffAndTheViewClosable) {
+    DesktopProgram& p = connect(2252, 778);
+    choose("tool_scaled");
+    QDialog* view = panel("dcaladjPanel");
+    ASSERT_TRUE(view && view->isVisible());
+    auto* scaled = in<QCheckBox>(view, "scaled_switch");
+    press("OK", "User Calibration");
+    QTest::mouseClick(scaled, Qt::LeftButton);
+    testing::expect_all_dialogs_answered();
+    ASSERT_TRUE(scaled->isChecked());
+    ASSERT_FALSE(in<QPushButton>(view, "scaled_close")->isEnabled());
+
+    p.simulator()->faults.hang_up_after = 5;
+    press("OK", "CALIBRATION ERROR");
+    press("OK", "User Calibration");
+    type_into(in<QSpinBox>(view, "scaled_count"), "1900");
+    testing::expect_all_dialogs_answered();
+    EXPECT_FALSE(scaled->isChecked());
+    EXPECT_TRUE(in<QPushButton>(view, "scaled_close")->isEnabled());
+    EXPECT_TRUE(in<QPushButton>(view, "scaled_user_cal")->isEnabled());
+    QTest::mouseClick(in<QPushButton>(view, "scaled_close"), Qt::LeftButton);
+    EXPECT_FALSE(view->isVisible());
+}
+
 // The voltages are checked on OK; values that cannot be right are said and the entry stays.
 // The counts of 2.5 V with no offset on a CW standard pump: 53 = 2252, 54 = 676. Enter in a
 // field commits it and presses no button: the voltages go in only with OK.
