@@ -4,6 +4,10 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
@@ -25,6 +29,10 @@ void quiet_platform_notes(QtMsgType type, const QMessageLogContext& context, con
 
 }  // namespace
 
+namespace {
+void watch_for_unanswered_questions();
+}  // namespace
+
 void ensure_application() {
     if (QApplication::instance()) return;
     standard_handler = qInstallMessageHandler(quiet_platform_notes);
@@ -39,6 +47,7 @@ void ensure_application() {
     static char* argv[] = {name, nullptr};
     // Never destroyed: Qt's own teardown at exit outlives the tests.
     new QApplication(argc, argv);
+    watch_for_unanswered_questions();
 }
 
 namespace {
@@ -75,7 +84,52 @@ void try_answer(std::function<void(QWidget*)> answer, bool closes, std::list<Wai
                        });
 }
 
+// The question up now and since when; looked at every second on the real clock.
+int question_limit_ms = 30000;
+QTimer* question_watch = nullptr;
+QPointer<QWidget> question_up;
+QElapsedTimer question_since;
+
+bool is_question(QWidget* modal) {
+    return qobject_cast<QMessageBox*>(modal) || qobject_cast<QFileDialog*>(modal) ||
+           (qobject_cast<QDialog*>(modal) &&
+            modal->findChild<QLabel*>("message", Qt::FindDirectChildrenOnly));
+}
+
+void check_question() {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal || !modal->isVisible() || !is_question(modal)) {
+        question_up = nullptr;
+        return;
+    }
+    if (modal != question_up) {
+        question_up = modal;
+        question_since.start();
+        return;
+    }
+    // An answer that still waits takes the question up on its own.
+    const bool answer_waits =
+        std::any_of(waiting.begin(), waiting.end(), [](const Waiting& w) { return !w.answered; });
+    if (answer_waits || question_since.elapsed() < question_limit_ms) return;
+    const auto* message = modal->findChild<QLabel*>("message", Qt::FindDirectChildrenOnly);
+    ADD_FAILURE() << "a question came up that nobody answered: \"" << modal->windowTitle().toStdString()
+                  << "\"" << (message ? ": " + message->text().toStdString() : std::string());
+    question_up = nullptr;
+    qobject_cast<QDialog*>(modal)->done(-1);
+}
+
+void watch_for_unanswered_questions() {
+    question_watch = new QTimer(QApplication::instance());
+    QObject::connect(question_watch, &QTimer::timeout, question_watch, check_question);
+    question_watch->start(std::min(question_limit_ms / 2, 1000));
+}
+
 }  // namespace
+
+void set_unanswered_question_limit(int milliseconds) {
+    question_limit_ms = milliseconds;
+    if (question_watch) question_watch->setInterval(std::min(milliseconds / 2, 1000));
+}
 
 void when_modal(std::function<void(QWidget*)> answer, bool closes, std::source_location where) {
     if (!waiting_context) waiting_context = new QObject;

@@ -24,6 +24,11 @@ void when_modal(std::function<void(QWidget*)> answer, bool closes = true,
 // every test; a test may call it earlier.
 void expect_all_dialogs_answered();
 
+// A question of the program (or a message box or file dialog) that stays up for `limit` of real
+// time while no answer given to when_modal waits fails the running test, naming it, and is ended,
+// so that a question nobody expected fails the test instead of hanging it. 30 s unless set.
+void set_unanswered_question_limit(int milliseconds);
+
 // The visible push button of `parent` showing `text`, or null.
 QPushButton* button_named(QWidget* parent, const QString& text);
 QList<QPushButton*> visible_buttons(QWidget* parent);

@@ -6,6 +6,7 @@
 #include <QTest>
 #include <filesystem>
 
+#include "gui/program/qt_user_interface.h"
 #include "qt_application.h"
 #include "support/process.h"
 
@@ -39,6 +40,18 @@ TEST_F(WhenModalTest, AnAnsweredDialogLeavesNothingBehind) {
     EXPECT_EQ(box.exec(), QMessageBox::Ok);
     EXPECT_TRUE(asked);
     testing::expect_all_dialogs_answered();
+}
+
+// A question nobody answers is ended and fails the test, whether it is the program's own or a
+// message box.
+TEST_F(WhenModalTest, AQuestionNobodyAnswersFailsTheTestInsteadOfHangingIt) {
+    testing::set_unanswered_question_limit(200);
+    QtUserInterface ui;
+    EXPECT_NONFATAL_FAILURE(ui.confirm("TUNING MODE", "Enter tuning mode?", 1),
+                            "a question came up that nobody answered: \"TUNING MODE\": Enter tuning mode?");
+    QMessageBox box(QMessageBox::Question, "Exit", "Exit?", QMessageBox::Ok | QMessageBox::Cancel);
+    EXPECT_NONFATAL_FAILURE(box.exec(), "nobody answered: \"Exit\"");
+    testing::set_unanswered_question_limit(30000);
 }
 
 // Run only inside the next test: it expects a dialog that never comes.
