@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
-#include <QFileDialog>
 #include <QFrame>
 #include <QLabel>
 #include <QListWidget>
@@ -23,23 +22,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::button_named;
+using testing::choose_when_asked;
+using testing::press_when_asked;
 using testing::when_modal;
-
-// Answers the next file dialog with `path`.
-void choose_file(const fs::path& path) {
-    when_modal([path](QWidget* dialog) {
-        auto* files = qobject_cast<QFileDialog*>(dialog);
-        ASSERT_NE(files, nullptr);
-        files->selectFile(QString::fromStdString(path.string()));
-        static_cast<QDialog*>(files)->accept();
-    });
-}
-
-void answer(const char* button) {
-    when_modal([button](QWidget* dialog) {
-        if (QPushButton* pressed = button_named(dialog, button)) pressed->click();
-    });
-}
 
 bool logged(const PumpChannel& channel) { return channel.enabled != 0 && channel.trace_on == 1; }
 
@@ -98,7 +83,7 @@ TEST_F(DataLogPanelTest, ARunStartedAndStoppedOnThePanelWritesTheCoreLogFile) {
     ASSERT_EQ(s.log.log_time, 0);
 
     const fs::path file = dir / "pump run.csv";
-    choose_file(file);
+    choose_when_asked(file);
     on_panel<QPushButton>("log_start_button")->click();
     ASSERT_EQ(s.log.log_status, 1);
     EXPECT_FALSE(on_panel<QPushButton>("log_start_button")->isVisible());
@@ -119,7 +104,7 @@ TEST_F(DataLogPanelTest, ARunStartedAndStoppedOnThePanelWritesTheCoreLogFile) {
         if (logged(channel)) live += channel.name + ", " + strformat("%.2f", channel.shown_value()) + "\n";
     EXPECT_EQ(on_panel<QPlainTextEdit>("log_live_text")->toPlainText().toStdString(), live);
 
-    answer("Yes");
+    press_when_asked("Yes");
     on_panel<QPushButton>("log_stop_button")->click();
     ASSERT_EQ(s.log.log_status, 0);
 
@@ -153,7 +138,7 @@ TEST_F(DataLogPanelTest, StartingNeedsAnOpenPortAndTheControlsFollowTheLink) {
     EXPECT_TRUE(usable("log_save_period"));
     EXPECT_FALSE(usable("log_endurance_period"));
 
-    answer("Yes");
+    press_when_asked("Yes");
     find<QPushButton>("connect_switch")->click();
     ASSERT_EQ(p.system().link.comport, 0);
     EXPECT_FALSE(usable("log_start_button"));
@@ -242,7 +227,7 @@ TEST_F(DataLogPanelTest, ALogAndTheLogFolderAreOpenedAsFileUrlsWhateverTheirName
     // Characters a command line would read as commands or variables.
     const fs::path odd = dir / "run & del %TEMP% 'x' #2;.csv";
     test::write_file(odd, "x\n");
-    choose_file(odd);
+    choose_when_asked(odd);
     on_panel<QPushButton>("log_open_spreadsheet_button")->click();
     ASSERT_EQ(opened.size(), 2u);
     EXPECT_TRUE(opened[1].isLocalFile());

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QFileDialog>
 #include <QLabel>
 #include <fstream>
 #include <sstream>
@@ -17,24 +16,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::button_named;
+using testing::choose_when_asked;
+using testing::press_when_asked;
 using testing::when_modal;
-
-void answer(const char* button) {
-    when_modal([button](QWidget* dialog) {
-        QPushButton* pressed = button_named(dialog, button);
-        ASSERT_NE(pressed, nullptr) << button;
-        pressed->click();
-    });
-}
-
-void choose_file(const fs::path& path) {
-    when_modal([path](QWidget* dialog) {
-        auto* files = qobject_cast<QFileDialog*>(dialog);
-        ASSERT_NE(files, nullptr);
-        files->selectFile(QString::fromStdString(path.string()));
-        static_cast<QDialog*>(files)->accept();
-    });
-}
 
 class ProductionPanelTest : public testing::DesktopFixture {
 protected:
@@ -79,8 +63,8 @@ TEST_F(ProductionPanelTest, AnOperatorTakesANewPumpFromItsModelCodeToItsSettings
     serial->clear();
     QTest::keyClicks(serial, "PS-1");
 
-    answer("OK");  // SET MODEL CODE
-    answer("OK");  // TURN ON THE PUMP NOW
+    press_when_asked("OK", "SET MODEL CODE");
+    press_when_asked("OK", "PRODUCTION TEST");  // turn on the pump now
     click("pt_set");
     EXPECT_EQ(shown("pt_title"), "PRODUCTION TP - CALIBRATION");
     EXPECT_EQ(program->simulator()->text(7), "ZX060PA-BCDR-000-EP0-123456");
@@ -102,9 +86,9 @@ TEST_F(ProductionPanelTest, AnOperatorTakesANewPumpFromItsModelCodeToItsSettings
     EXPECT_EQ(shown("pt_title"), "PRODUCTION TP - SPECIFICATION");
 
     const fs::path file = dir / "pump-1.pmp";
-    answer("OK");  // OK BUTTON PRESSED
-    choose_file(file);
-    answer("Cancel");  // PRODUCTION TEST COMPLETED: stay connected
+    press_when_asked("OK", "OK BUTTON PRESSED");
+    choose_when_asked(file);
+    press_when_asked("Cancel", "PRODUCTION TEST COMPLETED");  // stay connected
     click("pt_finish");
     EXPECT_EQ(shown("pt_title"), "PRODUCTION TP");
     EXPECT_EQ(program->system().production.pumps_finished, 1);

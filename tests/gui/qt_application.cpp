@@ -137,6 +137,35 @@ void when_modal(std::function<void(QWidget*)> answer, bool closes, std::source_l
     try_answer(std::move(answer), closes, std::prev(waiting.end()), true);
 }
 
+void press_when_asked(const char* button, const char* title, std::source_location where) {
+    when_modal(
+        [button, title, where](QWidget* dialog) {
+            const std::string asked = dialog->windowTitle().toStdString();
+            if (title && asked != title)
+                ADD_FAILURE_AT(where.file_name(), where.line())
+                    << "the question asked was \"" << asked << "\", not \"" << title << "\"";
+            QPushButton* pressed = button_named(dialog, button);
+            if (!pressed) {
+                ADD_FAILURE_AT(where.file_name(), where.line())
+                    << "\"" << asked << "\" has no button " << button;
+                return;
+            }
+            pressed->click();
+        },
+        true, where);
+}
+
+void choose_when_asked(const std::filesystem::path& file, std::source_location where) {
+    when_modal(
+        [file](QWidget* dialog) {
+            auto* files = qobject_cast<QFileDialog*>(dialog);
+            ASSERT_NE(files, nullptr) << dialog->windowTitle().toStdString() << " is not a file dialog";
+            files->selectFile(QString::fromStdString(file.string()));
+            static_cast<QDialog*>(files)->accept();
+        },
+        true, where);
+}
+
 void expect_all_dialogs_answered() {
     for (const Waiting& entry : waiting) {
         if (!entry.answered)

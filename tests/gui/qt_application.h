@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QWidget>
+#include <filesystem>
 #include <functional>
 #include <source_location>
 
@@ -18,6 +19,13 @@ void ensure_application();
 // when the test ends (at the line of the call).
 void when_modal(std::function<void(QWidget*)> answer, bool closes = true,
                 std::source_location where = std::source_location::current());
+
+// The two answers most tests give with when_modal: the button showing `button` pressed (after
+// the title checked, when one is given), and `file` chosen in a file dialog.
+void press_when_asked(const char* button, const char* title = nullptr,
+                      std::source_location where = std::source_location::current());
+void choose_when_asked(const std::filesystem::path& file,
+                       std::source_location where = std::source_location::current());
 
 // Fails the running test once for every answer given to when_modal that has not
 // run, and drops them, so that none answers a dialog of a later test. Run after

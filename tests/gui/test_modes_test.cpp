@@ -5,7 +5,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QDoubleSpinBox>
-#include <QFileDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QTimer>
@@ -24,19 +23,12 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::button_named;
+using testing::choose_when_asked;
+using testing::press_when_asked;
 using testing::when_modal;
 using Steps = std::vector<std::string>;
 
 constexpr const char* kCode = "ZX060PA-BCDR-000-EP0-123456";
-
-void answer(const char* title, const char* button) {
-    when_modal([title, button](QWidget* dialog) {
-        EXPECT_EQ(dialog->windowTitle().toStdString(), title);
-        QPushButton* pressed = button_named(dialog, button);
-        ASSERT_NE(pressed, nullptr) << title << ": " << button;
-        pressed->click();
-    });
-}
 
 void type_code(const char* code) {
     when_modal([code](QWidget* dialog) {
@@ -44,15 +36,6 @@ void type_code(const char* code) {
         ASSERT_NE(field, nullptr);
         QTest::keyClicks(field, code);
         button_named(dialog, "OK")->click();
-    });
-}
-
-void choose_file(const fs::path& path) {
-    when_modal([path](QWidget* dialog) {
-        auto* files = qobject_cast<QFileDialog*>(dialog);
-        ASSERT_NE(files, nullptr);
-        files->selectFile(QString::fromStdString(path.string()));
-        static_cast<QDialog*>(files)->accept();
     });
 }
 
@@ -106,7 +89,7 @@ TEST_F(TestModesTest, TheProductionTestOpensFromTheMainWindowBehindItsCode) {
     ProductionPanel* panel = modes()->production_panel();
 
     type_code("plumbago");
-    answer("ENTER PASSWORD FOR PRODUCTION TP", "Cancel");
+    press_when_asked("Cancel", "ENTER PASSWORD FOR PRODUCTION TP");
     choose(1);
     EXPECT_FALSE(panel->isVisible());
     EXPECT_EQ(s.access.access_level, 1);
@@ -119,10 +102,10 @@ TEST_F(TestModesTest, TheProductionTestOpensFromTheMainWindowBehindItsCode) {
     EXPECT_EQ(s.access.access_level, 4);
     EXPECT_EQ(s.flags.production_test_mode, 1);
 
-    answer("USER MODE", "No");
+    press_when_asked("No", "USER MODE");
     click(panel, "pt_user_mode");
     EXPECT_TRUE(panel->isVisible());
-    answer("USER MODE", "Yes");
+    press_when_asked("Yes", "USER MODE");
     click(panel, "pt_user_mode");
     EXPECT_FALSE(panel->isVisible());
     EXPECT_EQ(s.flags.production_test_mode, 0);
@@ -141,7 +124,7 @@ TEST_F(TestModesTest, TheModelPanelButtonsAskThenTellTheController) {
     begin();
     System& s = program->system();
     s.access.access_level = 4;
-    choose_file(dir / "backup.pmp");
+    choose_when_asked(dir / "backup.pmp");
     choose(0);
     ModelEntryPanel* panel = modes()->model_entry_panel();
     ASSERT_TRUE(panel->isVisible());
@@ -170,7 +153,7 @@ TEST_F(TestModesTest, TheModelPanelButtonsAskThenTellTheController) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.button << " answered " << c.answers.back().second);
-        for (const auto& [title, button] : c.answers) answer(title, button);
+        for (const auto& [title, button] : c.answers) press_when_asked(button, title);
         const size_t from = frames_so_far();
         click(panel, c.button);
         testing::expect_all_dialogs_answered();
@@ -188,8 +171,8 @@ TEST_F(TestModesTest, TheModelPanelButtonsAskThenTellTheController) {
 // own masks and the store.
 TEST_F(TestModesTest, ANewModelCodeIsEnteredAfterTheWarningAndTheBackup) {
     begin();
-    answer("CHANGE MODEL CODE", "Yes");
-    choose_file(dir / "backup.pmp");
+    press_when_asked("Yes", "CHANGE MODEL CODE");
+    choose_when_asked(dir / "backup.pmp");
     choose(0);
     ModelEntryPanel* panel = modes()->model_entry_panel();
     ASSERT_TRUE(panel->isVisible());
@@ -207,7 +190,7 @@ TEST_F(TestModesTest, ANewModelCodeIsEnteredAfterTheWarningAndTheBackup) {
     EXPECT_EQ(text_of(panel, "pt_control_mode"), "9: Load Sensing & Press");
     EXPECT_EQ(text_of(panel, "pt_gains"), "225, 225, 300, 400");
 
-    answer("SET MODEL CODE", "OK");
+    press_when_asked("OK", "SET MODEL CODE");
     click(panel, "pt_set");
     EXPECT_FALSE(panel->isVisible());
     sim::Simulator& controller = *program->simulator();
@@ -273,7 +256,7 @@ TEST_F(TestModesTest, TheBoardTestWalksItsStepsOnOnePanel) {
     click(panel, "bt_next");
     click(panel, "bt_next");
     EXPECT_EQ(text_of(panel, "bt_title"), "TEMPERATURE AND SPEED TRANSDUCER VERIFICATION");
-    answer("END OF PCB TEST", "Cancel");
+    press_when_asked("Cancel", "END OF PCB TEST");
     click(panel, "bt_next");
     EXPECT_EQ(s.board_test.step(), 7);
 
@@ -286,7 +269,7 @@ TEST_F(TestModesTest, TheBoardTestWalksItsStepsOnOnePanel) {
     QTest::mouseClick(in<QPushButton>(panel, "bt_exit"), Qt::RightButton);
     EXPECT_TRUE(panel->isVisible());
     s.access.access_level = 5;
-    answer("EXIT MODE", "Yes");
+    press_when_asked("Yes", "EXIT MODE");
     QTest::mouseClick(in<QPushButton>(panel, "bt_exit"), Qt::RightButton);
     EXPECT_FALSE(panel->isVisible());
     EXPECT_EQ(s.flags.pcbtest_mode, 0);
