@@ -1,5 +1,5 @@
 // The production test's panels (its mode selection, the model panel with a valid and an invalid
-// code, the calibration and test pages and the specification) and a board test step.
+// code, the calibration, test and pump ratings pages) and a board test step.
 #include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -58,8 +58,8 @@ bool production_shots(Tour& tour) {
         const char* picture;
     };
     for (const Page& page :
-         {Page{"pt_calibrate", "production-calibration-page.png"},
-          Page{"pt_next", "production-specification.png"}, Page{"pt_test", "production-test-page.png"}}) {
+         {Page{"pt_calibrate", "production-calibration-page.png"}, Page{"pt_next", "production-ratings.png"},
+          Page{"pt_test", "production-test-page.png"}}) {
         click(panel, page.button);
         tour.settle(5);
         all &= tour.save(page.picture);
