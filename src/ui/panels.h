@@ -280,7 +280,14 @@ namespace qview {
 enum Control : int { displacement_command = 1 };
 }
 namespace spec {
-enum Control : int { pressure_bar = 1, pressure_psi, unit_text };
+enum Control : int {
+    unit_text = 1,  // "BAR" or "PSI": the units the pressures are shown and entered in
+    // the fail-safe displacement of a standard pump, of an over-center pump, of valve type 0
+    failsafe_standard,
+    failsafe_over_center,
+    failsafe_valve_type_0,
+    kFirstBound = 100,  // controls bound to variables are numbered from here
+};
 }
 namespace pcbtest {
 enum Control : int { version = 1 };

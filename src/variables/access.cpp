@@ -160,6 +160,7 @@ void Access::limit_access() {
     display_.update_display_units();
     ui_.set_value(ctrl(toolPanel, tool::access_level), access_level);
     ui_.set_value(ctrl(toolPanel, tool::startup_mode), flags_.startup_mode == 0 ? 1 : flags_.startup_mode);
+    display_.show_pump_type_controls();
     applied.raise();
 }
 

@@ -5,6 +5,7 @@
 #include "runtime/text_format.h"
 #include "ui/panels.h"
 #include "variables/engineering_text.h"
+#include "variables/pump_type_controls.h"
 #include "variables/scaling.h"
 #include "variables/variable_numbers.h"
 
@@ -32,6 +33,7 @@ void VariableDisplay::update_variable_controls(int number, ControlRef source) {
         const ControlRef field = ctrl(qviewPanel, qview::displacement_command);
         ui_.set_range(field, v.value != 0 ? -100 : 0, 100, 1);
     }
+    if (number == kOverCenter || number == kValveType) show_pump_type_controls();
 
     if (v.main_control.bound() && !(v.main_control == source)) ui_.set_value(v.main_control, v.value);
     if (v.alt_var > 0) set_variable_scaled_controls_altvar(number);
@@ -68,6 +70,10 @@ void VariableDisplay::update_variable_controls(int number, ControlRef source) {
     }
     const std::string& unit = v.unit_name[unit_index(vars_)];
     each(v.unit_label_controls, source, [&](ControlRef c) { ui_.set_text(c, unit); });
+    // The counts of the variables on the over-center pump's own scale mean another displacement now.
+    if (number == kOverCenter)
+        for (int n = 1; n < kVariableCount; ++n)
+            if (vars_.find(n)->alt_var == kOverCenter) update_variable_controls(n);
     variable_refreshed.raise(number);
 }
 
@@ -126,13 +132,13 @@ void VariableDisplay::update_display_units() {
     const bool psi = vars_.display_units == 1;
     ui_.set_visible(ctrl(quickPanel, quick::pressure_bar), !psi);
     ui_.set_visible(ctrl(quickPanel, quick::pressure_psi), psi);
-    ui_.set_visible(ctrl(specPanel, spec::pressure_bar), !psi);
-    ui_.set_visible(ctrl(specPanel, spec::pressure_psi), psi);
     ui_.set_text(ctrl(specPanel, spec::unit_text), psi ? "PSI" : "BAR");
     table_refreshed.raise();
     init_variable_scaled_controls();
     update_variable_controls(kOverCenter);
 }
+
+void VariableDisplay::show_pump_type_controls() { zarn::show_pump_type_controls(vars_, ui_); }
 
 void VariableDisplay::update_savemsg(bool connected, int setttings_changed) {
     const ControlRef notice = ctrl(mainPanel, mainp::save_notice);

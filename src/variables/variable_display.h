@@ -24,6 +24,8 @@ public:
     void init_variable_scaled_controls();
     // Applies display_units to the fixed pressure controls and every scaled control.
     void update_display_units();
+    // Shows the pump-type dependent controls of the pump's type (variables 27 and 28).
+    void show_pump_type_controls();
     // The store-settings notice of the main panel.
     void update_savemsg(bool connected, int setttings_changed);
     // The variable summary of the engineer command panel, when it follows selections.

@@ -18,6 +18,7 @@ constexpr int kLastRecordText = 17;
 constexpr int kControlMode = 20;
 constexpr int kPumpSize = 21;         // in cc; sets the torque maxima
 constexpr int kOverCenter = 27;       // 1: an over-center pump
+constexpr int kValveType = 28;        // 0 max valve, 1 min valve
 constexpr int kControllerModel = 33;  // 1 ZARN, 8 KX07, any other OLVE
 constexpr int kPressureRange = 34;
 
@@ -30,6 +31,7 @@ constexpr int kFeedbackOffsetTrim = 51;
 constexpr int kFeedbackGainTrim = 52;
 constexpr int kMinDisplacementCounts = 53;
 constexpr int kMaxDisplacementCounts = 54;
+constexpr int kFailSafeDisplacement = 57;  // the displacement command the pump takes on a fault
 constexpr int kMaxDisplacement = 63;
 constexpr int kCalibrationSwitch = 64;
 constexpr int kCoilCurrent = 68;  // the valve coil current limit

@@ -10,6 +10,7 @@
 
 #include "desktop_fixture.h"
 #include "gui/calibration/vbias_tune_panel.h"
+#include "gui/production/test_modes_button.h"
 
 namespace zarn {
 namespace {
@@ -22,10 +23,6 @@ using testing::when_modal;
 
 class ProductionPanelTest : public testing::DesktopFixture {
 protected:
-    void TearDown() override {
-        panel.reset();
-        DesktopFixture::TearDown();
-    }
     void click(const char* name) {
         auto* button = panel->findChild<QPushButton*>(name);
         ASSERT_NE(button, nullptr) << name;
@@ -34,16 +31,15 @@ protected:
     }
     QString shown(const char* name) { return panel->findChild<QLabel*>(name)->text(); }
 
-    std::unique_ptr<ProductionPanel> panel;
+    // The main window's own production test window.
+    ProductionPanel* panel = nullptr;
 };
 
 TEST_F(ProductionPanelTest, AnOperatorTakesANewPumpFromItsModelCodeToItsSettingsFile) {
     make("dev", true);
     program->simulator()->set_text(7, "NOT SET");
     ASSERT_EQ(program->start(), 1);
-    System& s = program->system();
-    panel =
-        std::make_unique<ProductionPanel>(ProductionPanel::Services{s.production, {s.mode_reset, s.masks}});
+    panel = program->window()->test_modes()->production_panel();
     panel->open_panel();
     EXPECT_EQ(shown("pt_title"), "PRODUCTION TP");
 

@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "gui/production/model_code_fields.h"
+#include "gui/production/ratings_fields.h"
 
 namespace zarn {
 
@@ -61,6 +62,8 @@ ProductionPanel::ProductionPanel(Services s, QWidget* parent) : QDialog(parent),
     model_layout->addWidget(fields_);
     model_layout->addWidget(new ModelModeButtons(s_.model_buttons, model_));
     layout->addWidget(model_);
+    ratings_ = new RatingsFields(s_.settings, s_.ui, this);
+    layout->addWidget(ratings_);
 
     auto* row = new QHBoxLayout;
     for (const ButtonName& b : kButtons) {
@@ -112,6 +115,7 @@ void ProductionPanel::refresh() {
     const bool model_step = test.panel() == ProductionTest::Panel::model_code;
     model_->setVisible(model_step);
     if (model_step) fields_->set_entry(test.entry);
+    ratings_->setVisible(test.panel() == ProductionTest::Panel::specification);
     const std::vector<Button> shown = test.buttons();
     for (auto& [which, button] : buttons_) {
         const bool visible = std::find(shown.begin(), shown.end(), which) != shown.end();

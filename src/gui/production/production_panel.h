@@ -4,6 +4,8 @@
 #include <map>
 
 #include "gui/production/model_mode_buttons.h"
+#include "gui/program/qt_user_interface.h"
+#include "gui/widgets/setting_services.h"
 #include "production/production_test.h"
 
 class QLabel;
@@ -13,6 +15,7 @@ class QWidget;
 namespace zarn {
 
 class ModelCodeFields;
+class RatingsFields;
 
 // The production test's panels in one window: the title and instruction of the panel the test
 // shows, the model panel's fields and controller buttons on the model code step, the buttons that
@@ -23,6 +26,8 @@ public:
     struct Services {
         ProductionTest& production;
         ModelModeButtons::Services model_buttons;
+        SettingServices settings;  // the ratings of the specification page
+        QtUserInterface& ui;
     };
     explicit ProductionPanel(Services s, QWidget* parent = nullptr);
 
@@ -43,6 +48,7 @@ private:
     QLabel* text_ = nullptr;
     QWidget* model_ = nullptr;
     ModelCodeFields* fields_ = nullptr;
+    RatingsFields* ratings_ = nullptr;
     std::map<ProductionTest::Button, QPushButton*> buttons_;
 };
 

@@ -296,7 +296,7 @@ QWidget* MainWindow::build_history_button(QWidget* header) {
 }
 
 void MainWindow::add_test_modes_button(QWidget* store_row) {
-    test_modes_ = new TestModesButton(test_modes_services(s_), this, store_row);
+    test_modes_ = new TestModesButton(test_modes_services(s_, ui_), this, store_row);
     static_cast<QHBoxLayout*>(store_row->layout())->insertWidget(5, test_modes_);
 }
 

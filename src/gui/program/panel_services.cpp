@@ -55,10 +55,10 @@ CalibrationTools calibration_tools_services(System& s) {
             {s.ramps, s.display}};
 }
 
-TestModesButton::Services test_modes_services(System& s) {
+TestModesButton::Services test_modes_services(System& s, QtUserInterface& ui) {
     const ModelModeButtons::Services model_buttons{s.mode_reset, s.masks};
     return {s.test_modes,
-            {s.production, model_buttons},
+            {s.production, model_buttons, setting_services_of(s), ui},
             {s.model_entry, model_buttons},
             {s.board_test, s.analog_calibration}};
 }

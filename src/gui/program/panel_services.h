@@ -33,6 +33,6 @@ CommDiagnosticsPanel::Services comm_diagnostics_services(System& system);
 HistoryPage::Services history_page_services(System& system);
 TuningPanel::Services tuning_panel_services(System& system);
 CalibrationTools calibration_tools_services(System& system);
-TestModesButton::Services test_modes_services(System& system);
+TestModesButton::Services test_modes_services(System& system, QtUserInterface& ui);
 
 }  // namespace zarn

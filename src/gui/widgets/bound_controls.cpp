@@ -124,14 +124,32 @@ Field* BoundControls::number_entry(int number, ControlBinding::Slot slot, QWidge
 
 QDoubleSpinBox* BoundControls::scaled(int number, QWidget* parent, QLabel** unit) {
     QDoubleSpinBox* field = number_entry<DecimalSpinBox>(number, ControlBinding::scaled, parent);
-    if (unit) {
-        const ControlRef unit_ref = take_ref();
-        *unit = new QLabel(parent);
-        (*unit)->setMinimumWidth(40);
-        ui_.controls().add(unit_ref, *unit);
-        bind(number, ControlBinding::unit_label, unit_ref);
-    }
+    if (unit) *unit = unit_label(number, parent);
     return field;
+}
+
+QDoubleSpinBox* BoundControls::scaled_view(int number, QWidget* parent, QLabel** unit) {
+    const ControlRef ref = take_ref();
+    auto* field = new DecimalSpinBox(parent);
+    field->setObjectName(QStringLiteral("var%1").arg(number));
+    field->setReadOnly(true);
+    field->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    field->setAlignment(Qt::AlignRight);
+    field->setRange(-kOpenRange, kOpenRange);
+    field->setMinimumWidth(90);
+    ui_.controls().add(ref, field);
+    bind(number, ControlBinding::scaled, ref);
+    if (unit) *unit = unit_label(number, parent);
+    return field;
+}
+
+QLabel* BoundControls::unit_label(int number, QWidget* parent) {
+    const ControlRef ref = take_ref();
+    auto* label = new QLabel(parent);
+    label->setMinimumWidth(40);
+    ui_.controls().add(ref, label);
+    bind(number, ControlBinding::unit_label, ref);
+    return label;
 }
 
 QSpinBox* BoundControls::value(int number, QWidget* parent) {

@@ -30,6 +30,8 @@ public:
 
     // An engineering-unit entry of a scaled variable; its unit label comes with it.
     QDoubleSpinBox* scaled(int number, QWidget* parent, QLabel** unit = nullptr);
+    // A read-only view of a scaled variable in the units in force, and its unit label.
+    QDoubleSpinBox* scaled_view(int number, QWidget* parent, QLabel** unit = nullptr);
     // A raw-value entry of an integer variable.
     QSpinBox* value(int number, QWidget* parent);
     // A drop-down of an enumerated variable; `position` picks its item texts.
@@ -48,6 +50,8 @@ private:
     ControlRef take_ref();
     void bind(int number, ControlBinding::Slot slot, ControlRef ref, int position = 0, int on_value = 0);
     QString tooltip(int number) const;
+    // The label that shows the unit of a scaled variable's field.
+    QLabel* unit_label(int number, QWidget* parent);
     // A typed number: written, or refused with its reason and the stored value shown again.
     void commit_entry(int number, const QString& typed);
     // A number entry of the variable, bound to `slot` and committed when its text is changed.
