@@ -127,6 +127,12 @@ TEST_F(RatingsPageTest, TheFailSafeDisplacementTakesTheFormOfThePumpType) {
     EXPECT_EQ(text_of("pt_failsafe_over_center"), "-94.9");
     type_into(ratings->findChild<QAbstractSpinBox*>("pt_failsafe_over_center"), "-50");
     EXPECT_EQ(program->simulator()->value(57), 1075);
+
+    // Variable 27 written alone, as from the engineer panel: the same 1075 counts are
+    // (1075 - 100) * 100 / 3900 = 25 % of a standard pump.
+    s.tx.set_variable_int(27, 0);
+    expect_shown("pt_failsafe_standard");
+    EXPECT_EQ(text_of("pt_failsafe_standard"), "25.0");
 }
 
 }  // namespace
