@@ -28,6 +28,14 @@ QWidget* row_of(QWidget* field, QLabel* unit, const QString& note, QWidget* pare
     return row;
 }
 
+// A row's caption, as wide in every group so that the fields of both groups line up.
+QLabel* caption(const QString& text, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setMinimumWidth(180);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return label;
+}
+
 }  // namespace
 
 RatingsFields::RatingsFields(const SettingServices& services, QtUserInterface& ui, QWidget* parent)
@@ -60,7 +68,7 @@ RatingsFields::RatingsFields(const SettingServices& services, QtUserInterface& u
         QLabel* unit = nullptr;
         QDoubleSpinBox* field = controls_.scaled(number, box, &unit);
         field->setObjectName(name);
-        form->addRow(label, row_of(field, unit, {}, box));
+        form->addRow(caption(label, box), row_of(field, unit, {}, box));
     };
 
     auto [pressure, pressure_form] = group("Pressure");
@@ -68,7 +76,8 @@ RatingsFields::RatingsFields(const SettingServices& services, QtUserInterface& u
     scaled_row(pressure, pressure_form, "Load sense margin pressure", kMarginPressure, "pt_margin_pressure");
     QSpinBox* rise_rate = controls_.value(kRiseRate, pressure);
     rise_rate->setObjectName("pt_rise_rate");
-    pressure_form->addRow("Pressure rise rate", row_of(rise_rate, nullptr, "bar/s", pressure));
+    pressure_form->addRow(caption("Pressure rise rate", pressure),
+                          row_of(rise_rate, nullptr, "bar/s", pressure));
 
     auto [displacement, displacement_form] = group("Displacement");
     scaled_row(displacement, displacement_form, "Maximum displacement", kMaxDisplacement,
@@ -99,7 +108,7 @@ RatingsFields::RatingsFields(const SettingServices& services, QtUserInterface& u
         ui.controls().add(ctrl(specPanel, set.control), row);
         failsafe_layout->addWidget(row);
     }
-    displacement_form->addRow("Fail-safe displacement", failsafe);
+    displacement_form->addRow(caption("Fail-safe displacement", displacement), failsafe);
     layout->addStretch();
     controls_.set_entry_access();
 }
