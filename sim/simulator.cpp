@@ -74,7 +74,7 @@ void Simulator::install_handlers() {
     handlers_.push_back(std::make_unique<LiveDataProtocol>(variables_, definitions_, model_, faults));
     handlers_.push_back(
         std::make_unique<DownloadStartProtocol>(faults.boot, [this](double now) { start_loader(now); }));
-    handlers_.push_back(std::make_unique<VariableProtocol>(variables_, counters_, memory_));
+    handlers_.push_back(std::make_unique<VariableProtocol>(variables_, counters_, memory_, model_));
 }
 
 Reply Simulator::dsp_log_block(int channel) const { return dsp_log_ ? dsp_log_->block(channel) : Reply{}; }

@@ -22,8 +22,9 @@ bool is_calibration_count(int number) { return number == 53 || number == 54; }
 
 }  // namespace
 
-VariableProtocol::VariableProtocol(VariableStore& store, SimCounters& counters, NonvolatileMemory& memory)
-    : store_(store), counters_(counters), memory_(memory) {}
+VariableProtocol::VariableProtocol(VariableStore& store, SimCounters& counters, NonvolatileMemory& memory,
+                                   const PumpModel& pump)
+    : store_(store), counters_(counters), memory_(memory), pump_(pump) {}
 
 bool VariableProtocol::handle(const Frame& frame, double, Reply& reply) {
     switch (frame.kind()) {
@@ -77,10 +78,23 @@ bool VariableProtocol::in_calibration_state() const {
            store_.value(kControlModeVariable) == kCalibrationMode;
 }
 
-void VariableProtocol::write(int number) {
-    if (number == kStoreVariable && pending_.empty()) {
+void VariableProtocol::bare_write(int number) {
+    if (number == kStoreVariable) {
         ++counters_.nonvolatile_stores;
         memory_.store(store_);
+        return;
+    }
+    // The analog cam calibration: with the cam at its minimum, then (after 65 strokes the pump)
+    // at its maximum, the controller stores what its feedback sensor reads there.
+    if (store_.value(kControlModeVariable) != kCalibrationMode) return;
+    const int counts = number == 53 ? pump_.sensor_min_counts : pump_.sensor_max_counts;
+    counters_.last_written[number] = counts;
+    store_.set_value(number, counts);
+}
+
+void VariableProtocol::write(int number) {
+    if (pending_.empty() && (number == kStoreVariable || is_calibration_count(number))) {
+        bare_write(number);
         return;
     }
     if (!store_.exists(number)) return;

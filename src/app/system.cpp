@@ -48,7 +48,7 @@ System::System(UserInterface& ui_, Clock& clock_, PortOpener opener, std::filesy
       configurator(
           {variables, tx, display, access, adjust, calibration, cam_position, masks, messages, clock_}),
       analog_calibration({variables, tx, display, cam_position, messages, clock_}),
-      production({variables, tx, link, connection, display, access, settings, configurator,
+      production({variables, tx, link, connection, display, access, adjust, settings, configurator,
                   analog_calibration, flags, messages, ui_, clock_}),
       board_test({variables, tx, link, connection, display, access, settings, analog_calibration, flags,
                   messages, ui_, clock_}),

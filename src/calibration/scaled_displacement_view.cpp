@@ -22,7 +22,8 @@ bool ScaledDisplacementView::open() {
     for (int n : {kMinDisplacementCounts, kMaxDisplacementCounts}) s_.tx.read_pump_variable(n);
     field53_ = s_.vars.find(kMinDisplacementCounts)->value;
     field54_ = s_.vars.find(kMaxDisplacementCounts)->value;
-    if (last_cmd53_s_ < 1) last_cmd53_s_ = static_cast<int>(0.9 * field53_);
+    int& scaled = s_.vars.disp_cal.last_cmd53_s;
+    if (scaled < 1) scaled = static_cast<int>(0.9 * field53_);
     return true;
 }
 
@@ -67,7 +68,7 @@ bool ScaledDisplacementView::edit_scaled(int scaled) {
         s_.msg.show_timed_message(strformat("Entered Scaled Min FB counts = %d\nOut of range", scaled), 3);
         return false;
     }
-    last_cmd53_s_ = scaled;
+    s_.vars.disp_cal.last_cmd53_s = scaled;
     if (!scaled_on()) return true;
     const ScaledDisplay d = scaled_display(scaled, field53_, s_.vars.find(kOverCenter)->value == 1, 100.0);
     s_.vars.disp_cal.offset = d.percent;
@@ -80,22 +81,22 @@ bool ScaledDisplacementView::edit_scaled(int scaled) {
 }
 
 bool ScaledDisplacementView::switch_scaled(bool on, double eng_max) {
-    const ScaledDisplay d =
-        scaled_display(last_cmd53_s_, field53_, s_.vars.find(kOverCenter)->value == 1, eng_max);
+    const int scaled = scaled53();
+    const ScaledDisplay d = scaled_display(scaled, field53_, s_.vars.find(kOverCenter)->value == 1, eng_max);
     if (on) {
-        if (field53_ <= last_cmd53_s_) {
+        if (field53_ <= scaled) {
             s_.ui.message_box(
                 "User Calibration",
                 strformat("\nCannot set scaled displacement\nPump 53 value = %d\nScaled 53 Value = "
                           "%d\nEnter a number less than %d",
-                          field53_, last_cmd53_s_, field53_));
+                          field53_, scaled, field53_));
             return false;
         }
         if (s_.ui.confirm("User Calibration", "\n" + d.range_text + "\n\nApply Scaled Calibration?", 2) != 1)
             return false;
         s_.vars.disp_cal.adjust = true;
         s_.vars.disp_cal.offset = d.percent;
-        if (!write(last_cmd53_s_, field54_, "Updating controls")) {
+        if (!write(scaled, field54_, "Updating controls")) {
             leave_scaled_off();
             return false;
         }

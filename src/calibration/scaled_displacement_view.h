@@ -59,7 +59,7 @@ public:
 
     int field53() const { return field53_; }
     int field54() const { return field54_; }
-    int scaled53() const { return last_cmd53_s_; }
+    int scaled53() const { return s_.vars.disp_cal.last_cmd53_s; }
     bool scaled_on() const { return s_.vars.disp_cal.adjust; }
     // The close button and the user calibration are held off while the scaled calibration is on.
     bool may_close() const { return !scaled_on(); }
@@ -77,8 +77,6 @@ private:
     Services s_;
     int field53_ = 0;
     int field54_ = 0;
-    // Kept between openings; 0 until the first.
-    int last_cmd53_s_ = 0;
 };
 
 }  // namespace zarn

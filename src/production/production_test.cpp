@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "adjustment/setting_adjustment.h"
 #include "link/connection.h"
 #include "link/serial_link.h"
 #include "link/transactions.h"
@@ -354,6 +355,9 @@ void ProductionTest::default_commands() {
         s_.tx.set_variable_int(kDisplacementCommand,
                                counts_for_engineering(s_.vars, *v41, 50.0, unit_index(s_.vars)));
     s_.display.update_variable_controls(kDisplacementCommand);
+    // As if the command had been entered on the main panel: shown on the engineer panel, the
+    // access limits applied (the value is the one just written, so nothing more goes out).
+    s_.adjust.adjust_variable(kDisplacementCommand, value_of(s_.vars, kDisplacementCommand), ControlRef{});
     s_.msg.update_progress_popup(title, 50);
     s_.clock.delay(0.5);
     s_.msg.update_progress_popup(title, 100);
@@ -366,9 +370,14 @@ void ProductionTest::default_commands() {
 }
 
 void ProductionTest::show_specification(bool with_overcenter) {
-    for (int n : {kMaxPressure, kMaxDisplacement, kMarginPressure, kFeedbackStart, kPressureRiseRate})
+    // The page shows what was read now, not what the controls last showed.
+    auto refresh = [this](int n) {
         s_.tx.read_pump_variable(n);
-    if (with_overcenter) s_.tx.read_pump_variable(kOverCenter);
+        s_.display.update_variable_controls(n);
+    };
+    for (int n : {kMaxPressure, kMaxDisplacement, kMarginPressure, kFeedbackStart, kPressureRiseRate})
+        refresh(n);
+    if (with_overcenter) refresh(kOverCenter);
     mode_on_specification_ = value_of(s_.vars, kControlMode);
     show(Panel::specification);
 }

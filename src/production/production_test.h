@@ -31,6 +31,7 @@ class Connection;
 class Messages;
 class PumpSettings;
 class SerialLink;
+class SettingAdjustment;
 class Transactions;
 class UserInterface;
 class VariableDisplay;
@@ -71,6 +72,7 @@ public:
         Connection& connection;
         VariableDisplay& display;
         Access& access;
+        SettingAdjustment& adjust;
         PumpSettings& settings;
         PumpConfigurator& configurator;
         AnalogCalibration& dialog;

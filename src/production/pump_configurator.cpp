@@ -47,7 +47,8 @@ bool same_code(const std::string& a, const std::string& b) {
 }  // namespace
 
 bool PumpConfigurator::stored_code_matches(const std::string& code) {
-    s_.tx.read_pump_variable(kModelCode);
+    // Only a whole reply is the controller's word; the record may still hold the code just sent.
+    if (s_.tx.read_pump_variable(kModelCode) != 1) return false;
     const Variable* v = s_.vars.find(kModelCode);
     return v && same_code(v->text, code);
 }
@@ -86,6 +87,8 @@ bool PumpConfigurator::init_pump_from_model(const ModelEntry& entry) {
     const CamCounts counts =
         model_default_counts(configuration_of(model.over_center, model.ccw), model.pump_size);
     s_.calibration.set_cmd_53_54(counts.min53, counts.max54, 0);
+    // A scaled count kept from the pump this controller drove before means nothing for the new one.
+    s_.vars.disp_cal.last_cmd53_s = -1;
     set_kikp_from_pump_size(s_.tx, s_.vars, 1);
     s_.tx.set_variable_int(kControlMode, model.control_mode);
     s_.msg.update_progress_popup(title, 80);

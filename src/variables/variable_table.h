@@ -47,6 +47,9 @@ public:
         int user_disp_cal_mode = 0;
         bool adjust = false;
         double offset = 0.0;
+        // The scaled minimum count, kept between openings of the view; below 1 until it was
+        // first opened, and again after a configuration from a model code gave new counts.
+        int last_cmd53_s = 0;
     } disp_cal;
 
     std::filesystem::path canvars_filename;

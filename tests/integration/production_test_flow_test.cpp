@@ -70,8 +70,8 @@ protected:
     AnalogCalibration dialog{
         {system.variables, system.tx, system.display, system.cam_position, system.messages, clock}};
     ProductionTest test{{system.variables, system.tx, system.link, system.connection, system.display,
-                         system.access, system.settings, configurator, dialog, system.flags, system.messages,
-                         ui, clock}};
+                         system.access, system.adjust, system.settings, configurator, dialog, system.flags,
+                         system.messages, ui, clock}};
     std::filesystem::path settings_folder;
     size_t from = 0;
 };
@@ -103,6 +103,10 @@ TEST_F(ProductionStation, ANewPumpFromModelCodeToSettingsFile) {
     EXPECT_EQ(ui.log.back(),
               "confirm: PRODUCTION TEST | \n\nTURN ON THE PUMP NOW\n\nWHEN PUMP IS RUNNING, PRESS OK");
 
+    // The pump's feedback sensor reads other counts at the ends of its stroke than the size's
+    // defaults: the analog calibration stores what it reads there.
+    controller().model().sensor_min_counts = 2301;
+    controller().model().sensor_max_counts = 801;
     int tunes = 0;
     test.vbias_tune_wanted.subscribe([&] { ++tunes; });
     ASSERT_TRUE(test.press(B::calibrate));
@@ -124,6 +128,8 @@ TEST_F(ProductionStation, ANewPumpFromModelCodeToSettingsFile) {
                                          "read 53", "read 54",
                                          // default commands of a new pump: its mode back, 41 at 50 %
                                          "68=37500", "20=2", "40=0", "41=2050", "read 44"}));
+    // As entered on the main panel: the engineer panel shows the command.
+    EXPECT_EQ(system.engineer.summary_number(), 41);
 
     ASSERT_TRUE(test.press(B::next));
     ASSERT_EQ(test.panel(), P::specification);
@@ -146,10 +152,44 @@ TEST_F(ProductionStation, ANewPumpFromModelCodeToSettingsFile) {
     EXPECT_EQ(test.last_settings_file, file);
     const std::string written = read_file(file);
     for (const char* line :
-         {"\r\n7=ZX060PA-BCDR-000-EP0-123456\r\n", "\r\n6=PS123\r\n", "\r\n20=2\r\n", "\r\n53=2252\r\n",
-          "\r\n54=778\r\n", "\r\n282=0\r\n", "\r\n283=2\r\n", "\r\n141=2717\r\n"})
+         {"\r\n7=ZX060PA-BCDR-000-EP0-123456\r\n", "\r\n6=PS123\r\n", "\r\n20=2\r\n", "\r\n53=2301\r\n",
+          "\r\n54=801\r\n", "\r\n282=0\r\n", "\r\n283=2\r\n", "\r\n141=2717\r\n"})
         EXPECT_NE(written.find(line), std::string::npos) << line;
     EXPECT_EQ(system.link.comport, 0);
+}
+
+// The scaled count kept by the scaled-displacement view belongs to the pump before: the new
+// pump's view starts again from 0.9 x its own minimum count.
+TEST_F(ProductionStation, AConfigurationForgetsTheScaledCountOfThePumpBefore) {
+    controller().set_value(53, 3000);
+    ScaledDisplacementView& view = system.scaled_view;
+    ASSERT_TRUE(view.open());
+    EXPECT_EQ(view.scaled53(), 2700);
+    ASSERT_TRUE(view.edit_scaled(2500));
+    view.close();
+    configure_new_pump();
+    ASSERT_TRUE(view.open());
+    EXPECT_EQ(view.scaled53(), 2026);  // 0.9 x 2252, the 60 cc default
+    view.close();
+}
+
+// A controller that stops answering during the configuration has not confirmed the code: the
+// configuration is not complete, and the test stays on the model panel.
+TEST_F(ProductionStation, AConfigurationTheControllerStopsAnsweringIsNotComplete) {
+    test.start();
+    ASSERT_TRUE(test.press(B::begin));
+    test.entry = ModelEntry{kCode, "PS123", "AS9", "12-13-2026"};
+    controller().faults.silent_after = 10;
+    ui.answers = {1};  // SET MODEL CODE
+    test.press(B::set);
+    EXPECT_EQ(test.panel(), P::model_code);
+    EXPECT_FALSE(configurator.new_pump_from_model);
+    auto shown = [&](const std::string& part) {
+        return std::any_of(ui.panel_texts.begin(), ui.panel_texts.end(),
+                           [&](const std::string& text) { return text.find(part) != std::string::npos; });
+    };
+    EXPECT_TRUE(shown("Configuring controller...FAILED"));
+    EXPECT_FALSE(shown("Configuring controller...Complete"));
 }
 
 TEST_F(ProductionStation, TheMasksFollowTheModeFoundOnTheSpecificationPanelNotTheModelCodes) {
