@@ -1,6 +1,7 @@
 #include "app/startup.h"
 
 #include "app/version.h"
+#include "production/test_mode_entry.h"
 #include "runtime/platform_paths.h"
 #include "runtime/text_format.h"
 #include "settings/plot_ini.h"
@@ -205,11 +206,15 @@ void StartUp::select_start_mode() {
                                                startup_mode_name(stored), startup_mode_name(mode)),
                                      2) == 1;
             break;
+        // Either test mode starts the program at its level (4 or 3) every time: it takes a code of
+        // that level, as entering the test from the start panel does.
         case 2:
-            accepted = s_.access.enter_pw("ENTER PASSWORD FOR PRODUCTION TP") > 0;
+            accepted =
+                s_.access.enter_pw("ENTER PASSWORD FOR PRODUCTION TP") >= TestModeEntry::kProductionLevel;
             break;
         case 3:
-            accepted = s_.access.enter_pw("ENTER PASSWORD FOR BOARD TEST MODE") > 0;
+            accepted =
+                s_.access.enter_pw("ENTER PASSWORD FOR BOARD TEST MODE") >= TestModeEntry::kBoardTestLevel;
             break;
         case 4:
         case 5:

@@ -30,6 +30,9 @@ std::string text_of(const VariableTable& vars, int number) {
 }  // namespace
 
 bool DirectModelEntry::open() {
+    // The model panel is already up (the production test's, or this entry's): no warning and no
+    // backup for a panel that will not open.
+    if (s_.flags.production_test_mode || open_) return false;
     if (s_.access.access_level < kUnwarnedLevel &&
         !s_.ui.yes_no(
             kTitle,
@@ -42,7 +45,6 @@ bool DirectModelEntry::open() {
                           "and continue\nPress NO to return to program"))
             return false;
     }
-    if (s_.flags.production_test_mode || open_) return false;
     entry = ModelEntry{text_of(s_.vars, kModelCode), text_of(s_.vars, kPumpSerialNumber),
                        text_of(s_.vars, kAssemblyNumber), text_of(s_.vars, kBuildDate)};
     open_ = true;

@@ -5,7 +5,8 @@
 // A new model code entered from the main program, outside the production test: the model panel
 // opened on the controller's own code and texts, after a warning and a backup of every setting.
 //
-//   open (below level 4: "Continue?" yes; a settings file written, or "Press NO" ends) --> panel
+//   open (not while the production test runs; below level 4: "Continue?" yes; a settings file
+//        written, or "Press NO" ends) --> panel
 //   panel --set (OK: configure, masks from the mode, store, reconnect)--> closed
 //   panel --cancel ("Return to user mode?" yes)--> closed
 namespace zarn {

@@ -162,13 +162,17 @@ struct StartModeCase {
 
 TEST_F(StartUpTest, TheStartModePanelStoresOnlyAnAcceptedMode) {
     const StartModeCase cases[] = {
-        {std::nullopt, {}, {}, 0},                            // Cancel
-        {5, {}, {}, 5},                                       // Engineering, no question
-        {4, {}, {}, 4},                                       // Demo mode, no question
-        {1, {0}, {}, 0},                                      // user mode, the confirmation refused
-        {1, {1}, {}, 1},                                      // user mode, confirmed
-        {2, {}, {std::optional<std::string>("plumage")}, 2},  // production, its code
-        {3, {}, {std::optional<std::string>()}, 0},           // board test, the code prompt cancelled
+        {std::nullopt, {}, {}, 0},                                  // Cancel
+        {5, {}, {}, 5},                                             // Engineering, no question
+        {4, {}, {}, 4},                                             // Demo mode, no question
+        {1, {0}, {}, 0},                                            // user mode, the confirmation refused
+        {1, {1}, {}, 1},                                            // user mode, confirmed
+        {2, {}, {std::optional<std::string>("plumage")}, 2},        // production, its code
+        {3, {}, {std::optional<std::string>()}, 0},                 // board test, the code prompt cancelled
+        {2, {}, {std::optional<std::string>("mint")}, 0},           // production, a customer's code
+        {2, {}, {std::optional<std::string>("checkroutines")}, 0},  // production, a board tester's code
+        {3, {}, {std::optional<std::string>("checkroutines")}, 3},  // board test, its code
+        {3, {}, {std::optional<std::string>("mint")}, 0},           // board test, a customer's code
     };
     for (const StartModeCase& c : cases) {
         system.flags.startup_mode = 0;

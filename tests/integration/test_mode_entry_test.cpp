@@ -123,16 +123,20 @@ TEST_F(TestModeStation, DirectEntryWarnsAndDemandsABackupFirst) {
         std::deque<std::optional<std::filesystem::path>> files;
         bool opened;
         bool warned;
+        bool production_running = false;
     };
     const Case cases[] = {
         {1, {0}, {}, false, true},
         {1, {1, 0}, {std::nullopt}, false, true},
         {1, {1, 1}, {std::nullopt, backup}, true, true},
         {4, {}, {backup}, true, false},
+        // The production test has the model panel: nothing is asked, no file written.
+        {1, {}, {}, false, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "level " << c.level << ", " << c.answers.size() << " answers");
         std::filesystem::remove(backup);
+        system.flags.production_test_mode = c.production_running ? 1 : 0;
         system.access.access_level = c.level;
         ui.answers = c.answers;
         ui.file_answers = c.files;
