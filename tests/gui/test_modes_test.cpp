@@ -111,6 +111,35 @@ TEST_F(TestModesTest, TheProductionTestOpensFromTheMainWindowBehindItsCode) {
     EXPECT_EQ(s.flags.production_test_mode, 0);
 }
 
+// The main window's close box ends the program only from a test's selection panel: halfway
+// through a pump it is not even asked.
+TEST_F(TestModesTest, TheCloseBoxAsksToQuitOnlyFromTheSelectionPanel) {
+    begin();
+    System& s = program->system();
+    ProductionPanel* panel = modes()->production_panel();
+    type_code("plumage");
+    choose(1);
+    ASSERT_TRUE(panel->isVisible());
+    press_when_asked("OK", "PUMP MODEL CODE");
+    click(panel, "pt_begin");
+    ASSERT_EQ(s.production.panel(), ProductionTest::Panel::model_code);
+
+    // A question here would stay unanswered: fail at once instead of after the usual wait.
+    testing::set_unanswered_question_limit(500);
+    program->window()->close();
+    EXPECT_EQ(s.flags.program_running, 1);
+    EXPECT_TRUE(program->window()->isVisible());
+    testing::set_unanswered_question_limit(30000);
+
+    press_when_asked("Cancel", "CANCEL BUTTON PRESSED");
+    click(panel, "pt_cancel");
+    ASSERT_EQ(s.production.panel(), ProductionTest::Panel::mode_selection);
+    press_when_asked("Cancel");
+    program->window()->close();
+    testing::expect_all_dialogs_answered();
+    EXPECT_EQ(s.flags.program_running, 1);
+}
+
 // Started in the production test mode, the program shows the production test's mode selection.
 TEST_F(TestModesTest, StartedInTheProductionModeTheTestIsShownAtOnce) {
     begin("dev ptmode");
