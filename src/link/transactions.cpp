@@ -123,7 +123,7 @@ bool Transactions::commit_write(ControllerWrite write, bool value_went_out, doub
     return whole && value_went_out;
 }
 
-bool Transactions::write_value(int number, int value, ControllerWrite write) {
+bool Transactions::write_value(int value, ControllerWrite write) {
     const bool value_out = frame_went_out(value_frame(value));
     const double sent_at = clock_.timer();
     last_value_sent_ = value;
@@ -138,7 +138,7 @@ void Transactions::send_command_value(int number, int value) {
         if (v) v->value = value;
         return;
     }
-    const bool took = write_value(number, value, write_of(number));
+    const bool took = write_value(value, write_of(number));
     if (v) {
         v->value = value;
         v->from_controller = took;
@@ -147,7 +147,7 @@ void Transactions::send_command_value(int number, int value) {
 
 void Transactions::send_command_data(int number, int value) {
     if (!port_is_open()) return;
-    const bool took = write_value(number, value, write_of(number));
+    const bool took = write_value(value, write_of(number));
     if (Variable* v = vars_.find(number); v && !took) v->from_controller = false;
 }
 
@@ -194,7 +194,7 @@ void Transactions::set_variable_int_xctrl(int number, int value, ControlRef sour
     display_.update_variable_controls(number, ControlRef{});
     if (source.bound()) ui_.set_value(source, value);
     if (!port_is_open()) return;
-    v->from_controller = write_value(number, value, write);
+    v->from_controller = write_value(value, write);
     if (v->readback_control.bound()) {
         clock_.delay(link_.settings.readback_delay);
         int readback = 0;
@@ -210,7 +210,7 @@ int Transactions::set_variable_int(int number, int value) {
     const ControllerWrite write = write_of(number);
     v->value = value;
     display_.update_variable_controls(number, ControlRef{});
-    if (port_is_open()) v->from_controller = write_value(number, value, write);
+    if (port_is_open()) v->from_controller = write_value(value, write);
     return 0;
 }
 

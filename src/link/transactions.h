@@ -95,7 +95,7 @@ private:
     // What the program knows the controller holds in variable `number`, before a write of it.
     ControllerWrite write_of(int number) const;
     // Sends the value frame of a write whose record may already hold the new value.
-    bool write_value(int number, int value, ControllerWrite write);
+    bool write_value(int value, ControllerWrite write);
     // Tells of the write, waits what is left of `wait` since `wait_from`, then sends the write
     // frame; true when the controller got the value and the write frame.
     bool commit_write(ControllerWrite write, bool value_went_out, double wait_from = 0.0, double wait = 0.0);

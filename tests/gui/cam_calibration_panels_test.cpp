@@ -170,7 +170,9 @@ TEST_F(CamCalibrationPanelsTest, TheScaledViewRefusesCountsOutOfRangeAndHoldsIts
         type_into(in<QSpinBox>(view, e.field), e.typed);
         EXPECT_EQ(steps_since(first), e.steps);
         EXPECT_EQ(in<QSpinBox>(view, e.field)->value(), e.shown);
-        if (e.message) EXPECT_EQ(last_message(), e.message);
+        if (e.message) {
+            EXPECT_EQ(last_message(), e.message);
+        }
     }
 
     // Cancel leaves the switch off and writes nothing; OK writes the scaled count as 53.

@@ -87,7 +87,9 @@ TEST_F(CamPositionSession, TheStepButtonsMoveTheMinimumCountsByTheStepAndReadBot
         mark();
         EXPECT_EQ(cam().tweak(c.button, c.step), c.result) << c.step;
         EXPECT_EQ(controller().value(53), c.expected53) << c.over_center << " step " << c.step;
-        if (c.result == 0) EXPECT_EQ(steps(), Steps{});
+        if (c.result == 0) {
+            EXPECT_EQ(steps(), Steps{});
+        }
     }
     set_both(27, 0);
     set_both(53, 2252);

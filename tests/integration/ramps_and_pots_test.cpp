@@ -17,7 +17,9 @@ protected:
         connect_and_read();
     }
     void connect_and_read() {
-        if (!loaded) ASSERT_TRUE(system.load_definitions());
+        if (!loaded) {
+            ASSERT_TRUE(system.load_definitions());
+        }
         loaded = true;
         system.connection.connect_read_variables();
         ASSERT_EQ(system.connection.connection_status, connected);

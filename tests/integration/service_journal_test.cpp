@@ -153,10 +153,14 @@ TEST_P(EachKindOfWrite, LeavesOneLinePerWriteWithTheValueItReplaced) {
         EXPECT_EQ(e.result, "sent");
         if (e.is_store() || controller().is_text(e.number)) continue;
         EXPECT_EQ(e.written, std::to_string(received[i].second));
-        if (e.before != JournalEntry::kUnknown) EXPECT_EQ(e.before, std::to_string(held[e.number]));
+        if (e.before != JournalEntry::kUnknown) {
+            EXPECT_EQ(e.before, std::to_string(held[e.number]));
+        }
         held[e.number] = received[i].second;
     }
-    if (!GetParam().expected.empty()) EXPECT_EQ(lines(), GetParam().expected);
+    if (!GetParam().expected.empty()) {
+        EXPECT_EQ(lines(), GetParam().expected);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Journal, EachKindOfWrite, ::testing::ValuesIn(kCases),
