@@ -3,7 +3,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QTableWidget>
 
 #include "desktop_fixture.h"
@@ -17,6 +16,7 @@ namespace zarn {
 namespace {
 
 using testing::button_named;
+using testing::choose_when_asked;
 using testing::when_modal;
 
 class DataPageAccessTest : public testing::DesktopFixture {
@@ -60,12 +60,7 @@ TEST_F(DataPageAccessTest, AnOlveControllersSwitchesNeedALinkAndRestWhileTheLogR
 
     // A log run keeps its columns: nothing can be switched until it stops.
     DataLogPanel log(data_log_services(p.system()), p.ui());
-    when_modal([&](QWidget* dialog) {
-        auto* files = qobject_cast<QFileDialog*>(dialog);
-        ASSERT_NE(files, nullptr);
-        files->selectFile(QString::fromStdString((dir / "run.csv").string()));
-        static_cast<QDialog*>(files)->accept();
-    });
+    choose_when_asked(dir / "run.csv");
     log.findChild<QPushButton*>("log_start_button")->click();
     ASSERT_EQ(p.system().log.log_status, 1);
     EXPECT_EQ(switches_usable(), std::vector<bool>(usable.size(), false));

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QFileDialog>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -23,6 +22,7 @@ namespace zarn {
 namespace {
 
 using testing::button_named;
+using testing::choose_when_asked;
 using testing::when_modal;
 namespace fs = std::filesystem;
 
@@ -46,12 +46,7 @@ protected:
     // Inside the opened panel: SELECT FILE and the small image chosen in the file dialog.
     void choose_small_image(QWidget* panel) {
         const fs::path hex = small_hex();
-        when_modal([hex](QWidget* dialog) {
-            auto* files = qobject_cast<QFileDialog*>(dialog);
-            ASSERT_NE(files, nullptr);
-            files->selectFile(QString::fromStdString(hex.string()));
-            static_cast<QDialog*>(files)->accept();
-        });
+        choose_when_asked(hex);
         QTest::mouseClick(panel->findChild<QPushButton*>("select_button"), Qt::LeftButton);
     }
     // Answers the question titled `title` once it comes up, whatever is modal before it (the
@@ -101,13 +96,7 @@ TEST_F(DownloadPanelTest, AFileChosenOnThePanelArrivesWhole) {
         opened_instruction = text_of("instruction");
         opened_count = text_of("line_count");
         version = text_of("version_line");
-        when_modal([&](QWidget* dialog) {
-            auto* files = qobject_cast<QFileDialog*>(dialog);
-            ASSERT_NE(files, nullptr);
-            EXPECT_EQ(files->windowTitle(), "Select file to update pump controller software");
-            files->selectFile(QString::fromStdString(hex.string()));
-            static_cast<QDialog*>(files)->accept();
-        });
+        choose_when_asked(hex, "Select file to update pump controller software");
         QTest::mouseClick(panel->findChild<QPushButton*>("select_button"), Qt::LeftButton);
         chosen_count = text_of("line_count");
         // What the person sees while it runs, looked at between the lines sent.

@@ -6,7 +6,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTimer>
@@ -24,6 +23,7 @@ namespace zarn {
 namespace {
 
 using testing::button_named;
+using testing::choose_when_asked;
 using testing::when_modal;
 
 class DspLogPanelTest : public testing::DesktopFixture {
@@ -138,13 +138,7 @@ TEST_F(DspLogPanelTest, TheStartSwitchCountsDownReadsPlotsAndTheFileIsWritten) {
     EXPECT_EQ(panel->charts()->left_scale()->color() & 0xFFFFFF, 0xFF9900u);
 
     const std::filesystem::path file = dir / "written.csv";
-    when_modal([&](QWidget* dialog) {
-        auto* files = qobject_cast<QFileDialog*>(dialog);
-        ASSERT_NE(files, nullptr);
-        EXPECT_EQ(files->windowTitle(), "Write data to file");
-        files->selectFile(QString::fromStdString(file.string()));
-        static_cast<QDialog*>(files)->accept();
-    });
+    choose_when_asked(file, "Write data to file");
     in<QCheckBox>(panel, "raw_switch")->click();
     QTest::mouseClick(in<QPushButton>(panel, "write_button"), Qt::LeftButton);
     EXPECT_EQ(test::read_file(file), log.csv_text(true));

@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -137,13 +138,22 @@ void when_modal(std::function<void(QWidget*)> answer, bool closes, std::source_l
     try_answer(std::move(answer), closes, std::prev(waiting.end()), true);
 }
 
+namespace {
+
+void check_title(const QWidget* dialog, const char* title, std::source_location where) {
+    const std::string asked = dialog->windowTitle().toStdString();
+    if (title && asked != title)
+        ADD_FAILURE_AT(where.file_name(), where.line())
+            << "the question asked was \"" << asked << "\", not \"" << title << "\"";
+}
+
+}  // namespace
+
 void press_when_asked(const char* button, const char* title, std::source_location where) {
     when_modal(
         [button, title, where](QWidget* dialog) {
+            check_title(dialog, title, where);
             const std::string asked = dialog->windowTitle().toStdString();
-            if (title && asked != title)
-                ADD_FAILURE_AT(where.file_name(), where.line())
-                    << "the question asked was \"" << asked << "\", not \"" << title << "\"";
             QPushButton* pressed = button_named(dialog, button);
             if (!pressed) {
                 ADD_FAILURE_AT(where.file_name(), where.line())
@@ -155,12 +165,18 @@ void press_when_asked(const char* button, const char* title, std::source_locatio
         true, where);
 }
 
-void choose_when_asked(const std::filesystem::path& file, std::source_location where) {
+void choose_when_asked(const std::filesystem::path& file, const char* title, std::source_location where) {
     when_modal(
-        [file](QWidget* dialog) {
+        [file, title, where](QWidget* dialog) {
             auto* files = qobject_cast<QFileDialog*>(dialog);
             ASSERT_NE(files, nullptr) << dialog->windowTitle().toStdString() << " is not a file dialog";
-            files->selectFile(QString::fromStdString(file.string()));
+            check_title(dialog, title, where);
+            const QString path = QString::fromStdString(file.string());
+            files->selectFile(path);
+            // selectFile leaves the name field alone while it has the focus, which it gets once the
+            // dialog is the active window: then the name is typed in, as a person would.
+            if (auto* name = files->findChild<QLineEdit*>("fileNameEdit"); name && name->hasFocus())
+                name->setText(path);
             static_cast<QDialog*>(files)->accept();
         },
         true, where);

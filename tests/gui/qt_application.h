@@ -20,11 +20,11 @@ void ensure_application();
 void when_modal(std::function<void(QWidget*)> answer, bool closes = true,
                 std::source_location where = std::source_location::current());
 
-// The two answers most tests give with when_modal: the button showing `button` pressed (after
-// the title checked, when one is given), and `file` chosen in a file dialog.
+// The two answers most tests give with when_modal: the button showing `button` pressed, and
+// `file` chosen in a file dialog; each after the title checked, when one is given.
 void press_when_asked(const char* button, const char* title = nullptr,
                       std::source_location where = std::source_location::current());
-void choose_when_asked(const std::filesystem::path& file,
+void choose_when_asked(const std::filesystem::path& file, const char* title = nullptr,
                        std::source_location where = std::source_location::current());
 
 // Fails the running test once for every answer given to when_modal that has not

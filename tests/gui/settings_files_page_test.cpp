@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
-#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -21,6 +20,7 @@ namespace zarn {
 namespace {
 
 using testing::button_named;
+using testing::choose_when_asked;
 using testing::when_modal;
 namespace fs = std::filesystem;
 
@@ -50,14 +50,7 @@ protected:
             b->click();
         });
     }
-    static void answer_file(const fs::path& path) {
-        when_modal([path](QWidget* dialog) {
-            auto* files = qobject_cast<QFileDialog*>(dialog);
-            ASSERT_NE(files, nullptr);
-            files->selectFile(QString::fromStdString(path.string()));
-            static_cast<QDialog*>(files)->accept();
-        });
-    }
+    static void answer_file(const fs::path& path) { choose_when_asked(path); }
     static void type_text(const QString& text) {
         when_modal([text](QWidget* dialog) {
             auto* field = dialog->findChild<QLineEdit*>("text_field");

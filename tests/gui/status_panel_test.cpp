@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QFileDialog>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
@@ -19,6 +18,7 @@ namespace zarn {
 namespace {
 
 using testing::button_named;
+using testing::choose_when_asked;
 using testing::when_modal;
 
 // Bit 1 of canstatus.csv, logged and not inverted.
@@ -205,13 +205,7 @@ TEST_F(StatusPanelTest, SaveWritesEveryLineOfTheLogToTheChosenFile) {
     status.update_status_log(4, true);
     status.update_status_log(4, false);
     const std::filesystem::path file = dir / "status log.txt";
-    when_modal([&](QWidget* dialog) {
-        auto* files = qobject_cast<QFileDialog*>(dialog);
-        ASSERT_NE(files, nullptr);
-        EXPECT_EQ(files->windowTitle(), "Select Or Enter Status Log File Name");
-        files->selectFile(QString::fromStdString(file.string()));
-        static_cast<QDialog*>(files)->accept();
-    });
+    choose_when_asked(file, "Select Or Enter Status Log File Name");
     on_panel<QPushButton>("status_save_button")->click();
     EXPECT_EQ(test::read_file(file), log_text());
     EXPECT_EQ(status.status_log.size(), 4u);

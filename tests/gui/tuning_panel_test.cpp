@@ -6,7 +6,6 @@
 
 #include <QAction>
 #include <QDialog>
-#include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
@@ -24,6 +23,7 @@ namespace zarn {
 namespace {
 
 using testing::button_named;
+using testing::choose_when_asked;
 using testing::when_modal;
 using Steps = std::vector<std::string>;
 
@@ -310,12 +310,7 @@ TEST_F(TuningPanelTest, TheSaveButtonWritesTheModesGainsToTheFileChosen) {
     begin(true);
 
     const std::filesystem::path file = dir / "pressure gains.tun";
-    when_modal([file](QWidget* dialog) {
-        auto* files = qobject_cast<QFileDialog*>(dialog);
-        ASSERT_NE(files, nullptr);
-        files->selectFile(QString::fromStdString(file.string()));
-        static_cast<QDialog*>(files)->accept();
-    });
+    choose_when_asked(file);
     press("Yes", "Pump Tuning Paramters File");
     when_modal([](QWidget* dialog) {
         auto* field = dialog->findChild<QLineEdit*>("text_field");
