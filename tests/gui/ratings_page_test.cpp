@@ -78,6 +78,22 @@ TEST_F(RatingsPageTest, PressuresFollowTheUnitsAndATypedMaximumReachesTheControl
     EXPECT_EQ(text_of("pt_max_pressure"), "207");  // 1270 * 420 / 2580 = 206.7
 }
 
+// The page reads the ratings when it opens: a maximum changed in the controller since the
+// connection shows as it is now (1700 counts: 1290 * 420 / 2580 = 210 bar).
+TEST_F(RatingsPageTest, OpeningThePageShowsTheRatingsReadNow) {
+    make("", true);
+    program->simulator()->set_value(33, 0);
+    ASSERT_EQ(program->start(), 1);
+    program->system().access.access_level = 4;
+    program->simulator()->set_value(159, 1700);
+    panel = program->window()->test_modes()->production_panel();
+    program->window()->test_modes()->open_production_test();
+    QTest::mouseClick(panel->findChild<QPushButton*>("pt_specification"), Qt::LeftButton);
+    ratings = panel->findChild<QWidget*>("pt_ratings");
+    ASSERT_NE(ratings, nullptr);
+    EXPECT_EQ(text_of("pt_max_pressure"), "210");
+}
+
 // The fail-safe displacement 57 in the form of the pump's type: 0..100 % over counts 100..4000
 // for a standard pump (200 counts are 2.6 %), -100..100 % for an over-center one (2050 counts are
 // 0 %), and a value to read only for valve type 0 (3900 counts: 97.4 %, or 94.9 % on the
