@@ -105,16 +105,28 @@ void BoundControls::commit_entry(int number, const QString& typed) {
     if (!result.why.isEmpty()) s_.messages.show_timed_message(from_qstring(result.why), kRefusalSeconds);
 }
 
+namespace {
+
+// A number field of a variable, as every page shows one: right-aligned, without arrows, and open
+// to any value until the variable's range is put on it.
 template <class Field>
-Field* BoundControls::number_entry(int number, ControlBinding::Slot slot, QWidget* parent) {
-    const ControlRef ref = take_ref();
+Field* number_field(int number, QWidget* parent) {
     auto* field = new Field(parent);
     field->setObjectName(QStringLiteral("var%1").arg(number));
-    field->setKeyboardTracking(false);
     field->setButtonSymbols(QAbstractSpinBox::NoButtons);
     field->setAlignment(Qt::AlignRight);
     field->setRange(-kOpenRange, kOpenRange);
     field->setMinimumWidth(90);
+    return field;
+}
+
+}  // namespace
+
+template <class Field>
+Field* BoundControls::number_entry(int number, ControlBinding::Slot slot, QWidget* parent) {
+    const ControlRef ref = take_ref();
+    auto* field = number_field<Field>(number, parent);
+    field->setKeyboardTracking(false);
     ui_.controls().add(ref, field, ControlRegistry::Kind::checked_entry);
     bind(number, slot, ref);
     entries_.push_back(ref);
@@ -130,13 +142,8 @@ QDoubleSpinBox* BoundControls::scaled(int number, QWidget* parent, QLabel** unit
 
 QDoubleSpinBox* BoundControls::scaled_view(int number, QWidget* parent, QLabel** unit) {
     const ControlRef ref = take_ref();
-    auto* field = new DecimalSpinBox(parent);
-    field->setObjectName(QStringLiteral("var%1").arg(number));
+    auto* field = number_field<DecimalSpinBox>(number, parent);
     field->setReadOnly(true);
-    field->setButtonSymbols(QAbstractSpinBox::NoButtons);
-    field->setAlignment(Qt::AlignRight);
-    field->setRange(-kOpenRange, kOpenRange);
-    field->setMinimumWidth(90);
     ui_.controls().add(ref, field);
     bind(number, ControlBinding::scaled, ref);
     if (unit) *unit = unit_label(number, parent);
