@@ -1,4 +1,4 @@
-// The production test's ratings page (its specification panel), driven as a tester drives it
+// The production test's ratings page (titled SPECIFICATION), driven as a tester drives it
 // against the in-process simulator on the virtual clock.
 #include <gtest/gtest.h>
 

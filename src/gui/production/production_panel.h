@@ -26,7 +26,7 @@ public:
     struct Services {
         ProductionTest& production;
         ModelModeButtons::Services model_buttons;
-        SettingServices settings;  // the ratings of the specification page
+        SettingServices settings;  // the ratings page's controls
         QtUserInterface& ui;
     };
     explicit ProductionPanel(Services s, QWidget* parent = nullptr);
