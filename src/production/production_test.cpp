@@ -29,8 +29,6 @@ namespace {
 
 constexpr int kModelCode = 7;
 constexpr int kAssemblyNumber = 8;
-constexpr int kFeedbackStart = 57;
-constexpr int kPressureRiseRate = 149;
 constexpr int kDisplacementGain = 44;
 constexpr int kFirstMask = 281;
 constexpr int kLastMask = 286;
@@ -375,7 +373,7 @@ void ProductionTest::show_specification(bool with_overcenter) {
         s_.tx.read_pump_variable(n);
         s_.display.update_variable_controls(n);
     };
-    for (int n : {kMaxPressure, kMaxDisplacement, kMarginPressure, kFeedbackStart, kPressureRiseRate})
+    for (int n : {kMaxPressure, kMaxDisplacement, kMarginPressure, kFailSafeDisplacement, kPressureRiseRate})
         refresh(n);
     if (with_overcenter) refresh(kOverCenter);
     mode_on_specification_ = value_of(s_.vars, kControlMode);

@@ -29,8 +29,6 @@ constexpr int kAssemblyNumber = 8;
 constexpr int kBuildDate = 9;
 constexpr int kConfigurationFlag = 28;
 constexpr int kHandOfRotation = 29;
-constexpr int kFeedbackStart = 57;
-constexpr int kPressureRiseRate = 149;
 constexpr int kMasksFromControlMode = 423;
 // Times the model code is written before a controller that keeps another one is given up on.
 constexpr int kCodeWrites = 3;
@@ -76,8 +74,8 @@ bool PumpConfigurator::init_pump_from_model(const ModelEntry& entry) {
     set_Qcmd_from_model_code(s_.tx, s_.vars, s_.clock);
     s_.msg.update_progress_popup(title, 40);
 
-    s_.tx.set_variable_int(kFeedbackStart, model.over_center ? 2050 : 200);
-    if (model.configuration_flag == 0) s_.tx.set_variable_int(kFeedbackStart, 3900);
+    s_.tx.set_variable_int(kFailSafeDisplacement, model.over_center ? 2050 : 200);
+    if (model.configuration_flag == 0) s_.tx.set_variable_int(kFailSafeDisplacement, 3900);
     s_.msg.update_progress_popup(title, 50);
     s_.tx.set_variable_int(kPressureRiseRate, 553);
     s_.msg.update_progress_popup(title, 60);

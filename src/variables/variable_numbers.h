@@ -49,6 +49,7 @@ constexpr int kFunctionAmplitudeType = 124;
 // Pressure, load sense and torque.
 constexpr int kPressureCommandSource = 140;
 constexpr int kPressureCommand = 141;
+constexpr int kPressureRiseRate = 149;  // bar/s
 constexpr int kMaxPressure = 159;
 constexpr int kLoadSenseCommandSource = 180;
 constexpr int kMarginPressure = 181;

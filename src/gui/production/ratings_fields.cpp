@@ -14,8 +14,6 @@ namespace zarn {
 
 namespace {
 
-constexpr int kRiseRate = 149;  // the pressure rise rate limit, bar/s
-
 // A field, its unit and a note on what its values mean, in one row.
 QWidget* row_of(QWidget* field, QLabel* unit, const QString& note, QWidget* parent) {
     auto* row = new QWidget(parent);
@@ -74,7 +72,7 @@ RatingsFields::RatingsFields(const SettingServices& services, QtUserInterface& u
     auto [pressure, pressure_form] = group("Pressure");
     scaled_row(pressure, pressure_form, "Maximum pressure", kMaxPressure, "pt_max_pressure");
     scaled_row(pressure, pressure_form, "Load sense margin pressure", kMarginPressure, "pt_margin_pressure");
-    QSpinBox* rise_rate = controls_.value(kRiseRate, pressure);
+    QSpinBox* rise_rate = controls_.value(kPressureRiseRate, pressure);
     rise_rate->setObjectName("pt_rise_rate");
     pressure_form->addRow(caption("Pressure rise rate", pressure),
                           row_of(rise_rate, nullptr, "bar/s", pressure));
